@@ -1,0 +1,81 @@
+// The application object: one per process. Runs the event loop, calls the idle handler
+// whenever the event queue is empty, and shows exceptions that escape a handler.
+// offers: idle handler with a done flag, title, run until the main form closes, exception
+//         display, deferred calls, headless frames; not offered: multiple threads, menus.
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <string>
+
+namespace form {
+
+class Form;
+
+class Application {
+ public:
+  // Called when the queue is empty. Setting `done` to false asks to be called again as soon
+  // as the queue is empty; leaving it true waits for the next event first.
+  using IdleHandler = std::function<void(bool& done)>;
+
+  // `headless`: no display is opened; forms are never shown and the program drives frames
+  // itself with RunIdle.
+  explicit Application(bool headless = false);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // The one live application, or null.
+  static Application* Current();
+
+  bool Headless() const { return headless_; }
+
+  void SetTitle(const std::string& title) { title_ = title; }
+  const std::string& Title() const { return title_; }
+
+  void SetOnIdle(IdleHandler handler);
+  void ClearOnIdle() { SetOnIdle(nullptr); }
+  bool HasOnIdle() const { return static_cast<bool>(on_idle_); }
+
+  // Shows `main` and runs the event loop until it closes; returns the exit code 0.
+  int Run(Form& main);
+
+  // One idle call as the event loop would make it (exceptions shown, forms presented).
+  // Returns false when no idle handler is installed.
+  bool RunIdle();
+
+  // Runs `fn` from the event loop as soon as possible, outside any idle call: a modal
+  // window opened from inside the idle handler would stop the idle calls while it is open.
+  void Defer(std::function<void()> fn);
+
+  // Runs a handler, showing any exception that escapes it; the program goes on.
+  void Guard(const std::function<void()>& fn);
+  // The standard exception display: a message box with the exception's text (stderr when
+  // headless). Never opened from inside an idle call.
+  void ShowException(const std::exception& e);
+
+  // Presents every shown form whose canvas changed.
+  void PresentAll();
+
+  // Forms register themselves so that PresentAll finds them.
+  void AddForm(Form* f);
+  void RemoveForm(Form* f);
+
+ private:
+  static void IdleThunk(void* self);
+  static void CheckThunk(void* self);
+
+  bool headless_;
+  bool in_idle_ = false;
+  bool idle_waiting_ = false;  // the handler left done true: wait for an event first
+  std::string title_;
+  IdleHandler on_idle_;
+  struct Forms;
+  Forms* forms_;
+};
+
+// A modal message box with one OK button. Runs a nested event loop (idle calls continue
+// unless it was opened from inside the idle handler). Headless: prints to stderr.
+void ShowMessage(const std::string& caption, const std::string& text);
+
+}  // namespace form

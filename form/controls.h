@@ -1,0 +1,286 @@
+// Controls of the window layer, each a thin owner of one FLTK widget placed in a parent
+// (a form or a panel) at a position in pixels relative to that parent.
+// offers: panel, label, static text, button, toggle and radio buttons, track bar, check box,
+//         edit field, paint box with its own canvas, read-only text box, bevel, timer;
+// not offered: menus, lists, scroll bars. Events fire for the user's actions; see each class
+// for whether a program's own change fires them too.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "form/canvas.h"
+
+class Fl_Widget;
+class Fl_Group;
+
+namespace form {
+
+class Container;
+
+// A font by its face name as the forms give it ("MS Sans Serif", "Verdana", "Times New Roman",
+// "Courier New", "Small Fonts"), mapped to an installed face of the same style; `height` is
+// the character height in pixels.
+struct Font {
+  std::string name = "MS Sans Serif";
+  int height = 11;
+  bool bold = false;
+  bool italic = false;
+  Color color = clBlack;
+};
+
+// Where a control sits when its parent changes size.
+enum class Align { None, Top, Right, Client };
+
+class Control {
+ public:
+  virtual ~Control();
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  int Left() const;
+  int Top() const;
+  int Width() const;
+  int Height() const;
+  void SetBounds(int left, int top, int width, int height);
+
+  bool Visible() const { return visible_; }
+  void SetVisible(bool visible);
+  void SetEnabled(bool enabled);
+  void SetHint(const std::string& hint);  // shown as a tooltip
+  const std::string& Hint() const { return hint_; }
+  virtual void SetFont(const Font& font);
+  virtual void SetColor(Color color);
+  Color GetColor() const { return color_; }
+
+  Align GetAlign() const { return align_; }
+  void SetAlign(Align align);
+
+  Container* Parent() const { return parent_; }
+  Fl_Widget* Native() const { return widget_; }
+
+ protected:
+  Control(Container& parent, Fl_Widget* widget);
+  Control() = default;  // a form: its window is no one's child
+  void Adopt(Fl_Widget* widget) { widget_ = widget; }
+
+  Container* parent_ = nullptr;
+  Fl_Widget* widget_ = nullptr;
+  std::string hint_;
+  Color color_ = 0;
+  Align align_ = Align::None;
+  bool visible_ = true;
+};
+
+// A control that holds others: a form or a panel. Lays out aligned children when resized.
+class Container : public Control {
+ public:
+  Fl_Group* Group() const;
+  void Add(Control& child);
+  void Remove(Control& child);
+  // Keyboard focus moves through the children in this order.
+  void SetTabOrder(const std::vector<Control*>& order);
+  // Places the aligned children (top, then right, then client) in the client area.
+  void Realign();
+  const std::vector<Control*>& Children() const { return children_; }
+  int ClientWidth() const;
+  int ClientHeight() const;
+
+ protected:
+  using Control::Control;
+  std::vector<Control*> children_;
+};
+
+enum class Bevel { None, Raised, Lowered };
+
+class Panel : public Container {
+ public:
+  Panel(Container& parent, int left, int top, int width, int height);
+  ~Panel() override;
+  void SetBevel(Bevel outer);
+  void SetColor(Color color) override;
+};
+
+// A caption drawn on the parent's background. Also serves as the static text control.
+class Label : public Control {
+ public:
+  Label(Container& parent, int left, int top, int width, int height, const std::string& caption);
+  void SetCaption(const std::string& caption);
+  const std::string& Caption() const { return caption_; }
+  void SetWordWrap(bool wrap);
+  void SetCentered(bool centered);
+  void SetFont(const Font& font) override;
+  void SetColor(Color color) override;  // background; transparent until set
+
+ private:
+  void UpdateAlign();
+  std::string caption_;
+  bool wrap_ = false;
+  bool centered_ = false;
+};
+using StaticText = Label;
+
+class Button : public Control {
+ public:
+  Button(Container& parent, int left, int top, int width, int height, const std::string& caption);
+  void SetCaption(const std::string& caption);
+  const std::string& Caption() const { return caption_; }
+  void SetFont(const Font& font) override;
+  // Enter anywhere in the form presses the default button.
+  void SetDefault(bool is_default);
+  // A non-zero result closes the modal form that holds the button, with this result.
+  void SetModalResult(int result) { modal_result_ = result; }
+  int ModalResult() const { return modal_result_; }
+  // Acts as if the user clicked it.
+  void Click();
+
+  std::function<void(Button&)> OnClick;
+
+ protected:
+  Button(Container& parent, Fl_Widget* widget, const std::string& caption);
+
+ private:
+  static void Callback(Fl_Widget*, void* self);
+  std::string caption_;
+  int modal_result_ = 0;
+};
+
+// A push button that stays down while on. Radio buttons in one group release each other.
+class ToggleButton : public Button {
+ public:
+  enum class Kind { Toggle, Radio };
+  ToggleButton(Container& parent, int left, int top, int width, int height,
+               const std::string& caption, Kind kind = Kind::Toggle);
+  bool Checked() const;
+  void SetChecked(bool checked);  // fires no event
+};
+
+// A horizontal slider with integer positions Min..Max (0..1000 by default). OnChange fires
+// when the user moves it, never when the program sets the position.
+class TrackBar : public Control {
+ public:
+  TrackBar(Container& parent, int left, int top, int width, int height);
+  int Position() const;
+  void SetPosition(int position);
+  void SetRange(int min, int max);
+  int Min() const { return min_; }
+  int Max() const { return max_; }
+  // Steps of the arrow keys and of Page Up / Page Down.
+  void SetLineSize(int size) { line_size_ = size; }
+  void SetPageSize(int size) { page_size_ = size; }
+  int LineSize() const { return line_size_; }
+  int PageSize() const { return page_size_; }
+  // Moves the slider as the user would: sets the position, then fires OnChange.
+  void UserMove(int position);
+
+  std::function<void(TrackBar&)> OnChange;
+
+ private:
+  friend class TrackBarWidget;
+  static void Callback(Fl_Widget*, void* self);
+  int min_ = 0;
+  int max_ = 1000;
+  int line_size_ = 1;
+  int page_size_ = 2;
+};
+
+// A check box. OnClick fires when the user toggles it, not when the program sets it.
+class CheckBox : public Control {
+ public:
+  CheckBox(Container& parent, int left, int top, int width, int height,
+           const std::string& caption = "");
+  bool Checked() const;
+  void SetChecked(bool checked);
+  void SetFont(const Font& font) override;
+  void SetColor(Color color) override;
+  // Toggles as the user would, then fires OnClick.
+  void UserToggle();
+
+  std::function<void(CheckBox&)> OnClick;
+
+ private:
+  static void Callback(Fl_Widget*, void* self);
+};
+
+// A one-line text field. OnChange fires when the user edits the text and also when the
+// program writes it with SetText. OnKeyPress sees each typed character first (Enter is 13)
+// and may clear it to 0 to swallow it.
+class Edit : public Control {
+ public:
+  Edit(Container& parent, int left, int top, int width, int height, const std::string& text);
+  std::string Text() const;
+  void SetText(const std::string& text);
+  void SetFont(const Font& font) override;
+  void SetColor(Color color) override;
+  void SetBorder(bool border);
+  // Typing accepts digits only; SetText still takes any text.
+  void SetDigitsOnly(bool digits_only);
+  // Types one character as the user would (OnKeyPress, then the edit, then OnChange).
+  void UserType(char key);
+
+  std::function<void(Edit&)> OnChange;
+  std::function<void(Edit&, char& key)> OnKeyPress;
+
+ private:
+  friend class EditWidget;
+  static void Callback(Fl_Widget*, void* self);
+  bool digits_only_ = false;
+};
+
+// A rectangle with its own canvas, drawn only by the program; presented with its form.
+class PaintBox : public Control {
+ public:
+  PaintBox(Container& parent, int left, int top, int width, int height);
+  ~PaintBox() override;
+  Canvas& GetCanvas() { return canvas_; }
+  // Called when the box changes size, after the canvas took the new size.
+  std::function<void(PaintBox&)> OnResize;
+  void SetColor(Color color) override;
+
+ private:
+  friend class PaintBoxWidget;
+  Canvas canvas_;
+};
+
+// Read-only text, centred, word-wrapped.
+class RichText : public Control {
+ public:
+  RichText(Container& parent, int left, int top, int width, int height, const std::string& text);
+  void SetFont(const Font& font) override;
+  void SetColor(Color color) override;
+
+ private:
+  std::string text_;
+};
+
+// A sunken frame drawn around an area.
+class BevelFrame : public Control {
+ public:
+  BevelFrame(Container& parent, int left, int top, int width, int height);
+};
+
+// Fires OnTimer every interval from the event loop, between frames and handlers.
+class Timer {
+ public:
+  explicit Timer(int interval_ms = 1000);
+  ~Timer();
+  Timer(const Timer&) = delete;
+  Timer& operator=(const Timer&) = delete;
+  void SetInterval(int ms);
+  int Interval() const { return interval_ms_; }
+  void SetEnabled(bool enabled);
+  bool Enabled() const { return enabled_; }
+  // Runs one tick now, as the event loop would.
+  void Tick();
+
+  std::function<void(Timer&)> OnTimer;
+
+ private:
+  static void Thunk(void* self);
+  int interval_ms_;
+  bool enabled_ = false;
+};
+
+}  // namespace form

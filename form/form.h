@@ -1,0 +1,114 @@
+// A top-level window with a canvas covering its client area, under its child controls.
+// offers: caption, position, client size, colour, icon, mouse and keyboard events on the
+//         client area, resize and close events, show, modal show, maximise, presenting the
+//         canvas; not offered: menus, MDI, scrolling.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "form/canvas.h"
+#include "form/controls.h"
+
+namespace form {
+
+class Application;
+class FormWindow;
+
+enum class MouseButton { Left, Right, Middle };
+
+struct ShiftState {
+  bool shift = false;
+  bool ctrl = false;
+  bool alt = false;
+  bool left = false;
+  bool right = false;
+  bool middle = false;
+};
+
+// Keys that forms see before their controls.
+enum Key { kReturn = 13, kEscape = 27, kF1 = 0x70 };
+
+// Modal results.
+enum ModalResultCode { mrNone = 0, mrOk = 1, mrCancel = 2 };
+
+class Form : public Container {
+ public:
+  Form(int client_width, int client_height, const std::string& caption);
+  ~Form() override;
+
+  void SetCaption(const std::string& caption);
+  const std::string& Caption() const { return caption_; }
+  void SetPosition(int left, int top);  // outer position on the screen
+  void CenterOnScreen();
+  void SetClientSize(int width, int height);
+  // Fills the whole client area, as large as the screen's work area allows.
+  void Maximize();
+  void SetColor(Color color) override;  // also the canvas's background
+  void SetFont(const Font& font) override;
+  // A 32-bit picture, rows top to bottom, pixels 0x00BBGGRR; shown as the window's icon.
+  void SetIcon(int width, int height, const std::vector<Color>& pixels);
+  void SetResizable(bool resizable);
+
+  // Shows the form modelessly (headless: does nothing).
+  void Show();
+  bool Shown() const;
+  // Shows the form modally and runs a nested event loop until a button with a modal result
+  // or the close box ends it. Idle calls continue while it is open.
+  int ShowModal();
+  int ModalResult() const { return modal_result_; }
+  void SetModalResult(int result);  // non-zero ends a modal show
+  void Close();
+
+  // The client area's picture: everything drawn here shows around the child controls.
+  Canvas& GetCanvas() { return canvas_; }
+  // Copies the canvas (and every paint box's) to the screen if it changed.
+  void Present();
+
+  // Mouse on the client area (not over a child control): X, Y in client pixels. While the
+  // left button is held the form keeps receiving moves, also outside itself.
+  std::function<void(Form&, MouseButton, ShiftState, int x, int y)> OnMouseDown;
+  std::function<void(Form&, ShiftState, int x, int y)> OnMouseMove;
+  std::function<void(Form&, MouseButton, ShiftState, int x, int y)> OnMouseUp;
+  // A left press and release on the client area.
+  std::function<void(Form&)> OnClick;
+  std::function<void(Form&)> OnResize;
+  // A key pressed while the form is active; return true to swallow it. By default Enter
+  // presses the default button and Escape does nothing.
+  std::function<bool(Form&, int key)> OnKeyDown;
+  // The close box or Alt+F4; return false to keep the form open.
+  std::function<bool(Form&)> OnCloseQuery;
+  std::function<void(Form&)> OnClose;
+
+  // Test and headless hooks: deliver an event as the window would.
+  void SimulateMouseDown(MouseButton b, int x, int y, ShiftState s = {});
+  void SimulateMouseMove(int x, int y, ShiftState s = {});
+  void SimulateMouseUp(MouseButton b, int x, int y, ShiftState s = {});
+  void SimulateClick(int x, int y);
+  void SimulateResize(int client_width, int client_height);
+  bool SimulateKey(int key);
+  // True when (x, y) lies on a visible child control rather than on the client area.
+  bool OverChild(int x, int y) const;
+
+  void RegisterPaintBox(PaintBox* box);
+  void UnregisterPaintBox(PaintBox* box);
+
+ private:
+  friend class FormWindow;
+  void HandleResize();
+  bool HandleKey(int key);
+  void HandleClose();
+
+  std::string caption_;
+  Canvas canvas_;
+  std::vector<PaintBox*> paint_boxes_;
+  int modal_result_ = mrNone;
+  bool modal_ = false;
+  bool pressed_left_ = false;
+  struct Presenter;
+  std::unique_ptr<Presenter> presenter_;
+};
+
+}  // namespace form
