@@ -4,6 +4,7 @@
 // not offered: text, curves, pen widths other than 1.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -35,8 +36,7 @@ class Canvas {
   // Pixels outside the surface are ignored (reads give 0).
   void SetPixel(int x, int y, Color c) {
     if (static_cast<unsigned>(x) < static_cast<unsigned>(width_) &&
-        static_cast<unsigned>(y) < static_cast<unsigned>(height_))
-    {
+        static_cast<unsigned>(y) < static_cast<unsigned>(height_)) {
       pixels_[static_cast<size_t>(y) * width_ + x] = ToNative(c);
       dirty_ = true;
     }

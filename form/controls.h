@@ -60,6 +60,8 @@ class Control {
 
   Container* Parent() const { return parent_; }
   Fl_Widget* Native() const { return widget_; }
+  // Takes the parent's colour unless the control was given its own.
+  virtual void ParentColorChanged(Color color);
 
  protected:
   Control(Container& parent, Fl_Widget* widget);
@@ -72,6 +74,7 @@ class Control {
   Color color_ = 0;
   Align align_ = Align::None;
   bool visible_ = true;
+  bool parent_color_ = false;  // follows the parent's colour until given its own
 };
 
 // A control that holds others: a form or a panel. Lays out aligned children when resized.
@@ -87,6 +90,11 @@ class Container : public Control {
   const std::vector<Control*>& Children() const { return children_; }
   int ClientWidth() const;
   int ClientHeight() const;
+  // Where the children's coordinates start, in the window's coordinates.
+  virtual int OriginX() const;
+  virtual int OriginY() const;
+  void SetColor(Color color) override;
+  void ParentColorChanged(Color color) override;
 
  protected:
   using Control::Control;

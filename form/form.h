@@ -47,6 +47,8 @@ class Form : public Container {
   // Fills the whole client area, as large as the screen's work area allows.
   void Maximize();
   void SetColor(Color color) override;  // also the canvas's background
+  int OriginX() const override;
+  int OriginY() const override;
   void SetFont(const Font& font) override;
   // A 32-bit picture, rows top to bottom, pixels 0x00BBGGRR; shown as the window's icon.
   void SetIcon(int width, int height, const std::vector<Color>& pixels);
@@ -92,14 +94,18 @@ class Form : public Container {
   // True when (x, y) lies on a visible child control rather than on the client area.
   bool OverChild(int x, int y) const;
 
+  // Paint boxes register with their form, which presents their canvases.
   void RegisterPaintBox(PaintBox* box);
   void UnregisterPaintBox(PaintBox* box);
 
- private:
-  friend class FormWindow;
+  // Called by the window: a new client size, a key offered before the controls see it,
+  // the close box.
   void HandleResize();
   bool HandleKey(int key);
   void HandleClose();
+
+ private:
+  friend class FormWindow;
 
   std::string caption_;
   Canvas canvas_;

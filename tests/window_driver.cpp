@@ -49,7 +49,9 @@ int Screenshot::CountDiffering(const Screenshot& other) const {
   return n;
 }
 
-void WindowDriver::Nap(int ms) { usleep(static_cast<useconds_t>(ms) * 1000); }
+void WindowDriver::Nap(int ms) {
+  usleep(static_cast<useconds_t>(ms) * 1000);
+}
 
 WindowDriver::WindowDriver(int screen_width, int screen_height) {
   // A display number of our own: lock files tell which are taken.
@@ -63,7 +65,9 @@ WindowDriver::WindowDriver(int screen_width, int screen_height) {
     break;
   }
   if (xvfb_pid_ <= 0) return;
-  bool up = WaitFor([&] { return system(("xdpyinfo -display " + display_ + " >/dev/null 2>&1").c_str()) == 0; }, 20.0);
+  bool up = WaitFor(
+      [&] { return system(("xdpyinfo -display " + display_ + " >/dev/null 2>&1").c_str()) == 0; },
+      20.0);
   if (!up) {
     kill(xvfb_pid_, SIGTERM);
     waitpid(xvfb_pid_, nullptr, 0);
@@ -96,7 +100,9 @@ std::string WindowDriver::Run(const std::string& cmd) {
   return out;
 }
 
-std::string WindowDriver::Xdotool(const std::string& args) { return Run("xdotool " + args); }
+std::string WindowDriver::Xdotool(const std::string& args) {
+  return Run("xdotool " + args);
+}
 
 bool WindowDriver::Start(const std::string& program, const std::vector<std::string>& args,
                          const std::string& title) {
@@ -142,8 +148,12 @@ void WindowDriver::Click(int x, int y, int button) {
   MoveTo(x, y);
   Xdotool("click " + std::to_string(button));
 }
-void WindowDriver::Press(int button) { Xdotool("mousedown " + std::to_string(button)); }
-void WindowDriver::Release(int button) { Xdotool("mouseup " + std::to_string(button)); }
+void WindowDriver::Press(int button) {
+  Xdotool("mousedown " + std::to_string(button));
+}
+void WindowDriver::Release(int button) {
+  Xdotool("mouseup " + std::to_string(button));
+}
 void WindowDriver::Key(const std::string& keysym) {
   Xdotool("key --window " + window_ + " " + keysym);
 }

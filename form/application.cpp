@@ -1,0 +1,178 @@
+// The application object on FLTK: idle handler, event loop, deferred calls, exception display.
+#include "form/application.h"
+
+#include <FL/Fl.H>
+#include <FL/fl_ask.H>
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+#include <vector>
+
+#include "form/form.h"
+#include "form/form_window.h"
+
+namespace form {
+namespace {
+
+Application* g_current = nullptr;
+bool g_event_seen = false;
+
+// Every event passes here first: it marks the queue as active (for idle handlers that asked
+// to wait) and lets a form see its keys before the focused control does.
+int Dispatch(int event, Fl_Window* window) {
+  g_event_seen = true;
+  if (event == FL_KEYBOARD && window) {
+    if (auto* fw = dynamic_cast<FormWindow*>(window)) {
+      if (fw->PreviewKey()) return 1;
+    }
+  }
+  return Fl::handle_(event, window);
+}
+
+}  // namespace
+
+struct Application::Forms {
+  std::vector<Form*> list;
+  std::vector<std::function<void()>> deferred;
+  bool deferred_scheduled = false;
+};
+
+Application::Application(bool headless) : headless_(headless), forms_(new Forms) {
+  g_current = this;
+  if (!headless_) {
+    Fl::visual(FL_RGB);
+    Fl::event_dispatch(Dispatch);
+    Fl::add_check(CheckThunk, this);
+  }
+}
+
+Application::~Application() {
+  if (!headless_) {
+    Fl::remove_idle(IdleThunk, this);
+    Fl::remove_check(CheckThunk, this);
+    Fl::event_dispatch(nullptr);
+  }
+  delete forms_;
+  if (g_current == this) g_current = nullptr;
+}
+
+Application* Application::Current() {
+  return g_current;
+}
+
+void Application::SetOnIdle(IdleHandler handler) {
+  on_idle_ = std::move(handler);
+  idle_waiting_ = false;
+  if (headless_) return;
+  if (on_idle_) {
+    if (!Fl::has_idle(IdleThunk, this)) Fl::add_idle(IdleThunk, this);
+  } else {
+    Fl::remove_idle(IdleThunk, this);
+  }
+}
+
+void Application::IdleThunk(void* self) {
+  static_cast<Application*>(self)->RunIdle();
+}
+
+void Application::CheckThunk(void* self) {
+  auto* app = static_cast<Application*>(self);
+  if (app->idle_waiting_ && g_event_seen && app->on_idle_) {
+    app->idle_waiting_ = false;
+    Fl::add_idle(IdleThunk, app);
+  }
+  g_event_seen = false;
+}
+
+bool Application::RunIdle() {
+  if (!on_idle_) return false;
+  bool done = true;
+  in_idle_ = true;
+  IdleHandler handler = on_idle_;  // the handler may remove or replace itself
+  Guard([&] { handler(done); });
+  in_idle_ = false;
+  PresentAll();
+  if (headless_) {
+    auto pending = std::move(forms_->deferred);
+    forms_->deferred.clear();
+    for (auto& fn : pending) Guard(fn);
+  } else if (done && on_idle_) {
+    Fl::remove_idle(IdleThunk, this);
+    idle_waiting_ = true;
+    g_event_seen = false;
+  }
+  return true;
+}
+
+int Application::Run(Form& main) {
+  main.Show();
+  while (main.Shown()) Fl::wait(1e20);
+  return 0;
+}
+
+void Application::Defer(std::function<void()> fn) {
+  forms_->deferred.push_back(std::move(fn));
+  if (headless_ || forms_->deferred_scheduled) return;
+  forms_->deferred_scheduled = true;
+  Fl::add_timeout(
+      0.0,
+      [](void* self) {
+        auto* app = static_cast<Application*>(self);
+        app->forms_->deferred_scheduled = false;
+        auto pending = std::move(app->forms_->deferred);
+        app->forms_->deferred.clear();
+        for (auto& fn : pending) app->Guard(fn);
+      },
+      this);
+}
+
+void Application::Guard(const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    ShowException(e);
+  } catch (...) {
+    ShowException(std::runtime_error("Unknown exception"));
+  }
+}
+
+void Application::ShowException(const std::exception& e) {
+  std::string text = e.what();
+  if (!text.empty() && text.back() != '.') text += '.';
+  const std::string caption = title_.empty() ? "Error" : title_;
+  if (headless_) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+    return;
+  }
+  if (in_idle_) {
+    Defer([caption, text] { ShowMessage(caption, text); });
+    return;
+  }
+  ShowMessage(caption, text);
+}
+
+void Application::PresentAll() {
+  for (Form* f : forms_->list) f->Present();
+}
+
+void Application::AddForm(Form* f) {
+  forms_->list.push_back(f);
+}
+
+void Application::RemoveForm(Form* f) {
+  auto& l = forms_->list;
+  l.erase(std::remove(l.begin(), l.end(), f), l.end());
+}
+
+void ShowMessage(const std::string& caption, const std::string& text) {
+  Application* app = Application::Current();
+  if (!app || app->Headless()) {
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    return;
+  }
+  fl_message_title(caption.c_str());
+  fl_alert("%s", text.c_str());
+}
+
+}  // namespace form

@@ -1,0 +1,22 @@
+// Internal: maps the forms' font names to FLTK faces, and colours to FLTK colours.
+#pragma once
+
+#include <FL/Enumerations.H>
+
+#include "form/canvas.h"
+#include "form/controls.h"
+
+namespace form {
+
+Fl_Font FaceOf(const Font& font);
+inline Fl_Fontsize SizeOf(const Font& font) {
+  return font.height > 0 ? font.height : 11;
+}
+inline Fl_Color ToFl(Color c) {
+  return fl_rgb_color(static_cast<uchar>(c & 0xff), static_cast<uchar>((c >> 8) & 0xff),
+                      static_cast<uchar>((c >> 16) & 0xff));
+}
+// The default face of windows and dialogs: "MS Sans Serif", 11 pixels, black.
+constexpr Color clBtnFace = Rgb(192, 192, 192);
+
+}  // namespace form

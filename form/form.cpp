@@ -1,0 +1,289 @@
+// Forms: the window, its canvas, and the events it hands to the program.
+#include "form/form.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_RGB_Image.H>
+
+#include <algorithm>
+
+#include "form/application.h"
+#include "form/fonts.h"
+#include "form/form_window.h"
+
+namespace form {
+
+struct Form::Presenter : form::Presenter {
+  using form::Presenter::Presenter;
+};
+
+Form::Form(int client_width, int client_height, const std::string& caption) : caption_(caption) {
+  auto* w = new FormWindow(*this, std::max(client_width, 1), std::max(client_height, 1),
+                           caption_.c_str());
+  Adopt(w);
+  color_ = clBtnFace;
+  w->color(ToFl(color_));
+  canvas_.Resize(w->w(), w->h(), color_);
+  presenter_ = std::make_unique<Presenter>(w);
+  if (Application* app = Application::Current()) app->AddForm(this);
+}
+
+Form::~Form() {
+  if (Application* app = Application::Current()) app->RemoveForm(this);
+  presenter_.reset();
+  // Children are owned by their own members; keep FLTK from deleting them with the window.
+  Fl_Group* g = Group();
+  while (g->children() > 0) g->remove(g->child(0));
+  delete widget_;
+  widget_ = nullptr;
+}
+
+int Form::OriginX() const {
+  return 0;
+}
+int Form::OriginY() const {
+  return 0;
+}
+
+void Form::SetCaption(const std::string& caption) {
+  caption_ = caption;
+  static_cast<Fl_Window*>(widget_)->copy_label(caption_.c_str());
+}
+
+void Form::SetPosition(int left, int top) {
+  widget_->position(left, top);
+}
+
+void Form::CenterOnScreen() {
+  int x, y, w, h;
+  if (Application* app = Application::Current(); app && app->Headless()) return;
+  Fl::screen_work_area(x, y, w, h);
+  widget_->position(x + (w - widget_->w()) / 2, y + (h - widget_->h()) / 2);
+}
+
+void Form::SetClientSize(int width, int height) {
+  widget_->size(std::max(width, 1), std::max(height, 1));
+}
+
+void Form::Maximize() {
+  int x = 0, y = 0, w = 1280, h = 1024;
+  if (Application* app = Application::Current(); !app || !app->Headless())
+    Fl::screen_work_area(x, y, w, h);
+  widget_->resize(x, y, w, h);
+}
+
+void Form::SetColor(Color color) {
+  Container::SetColor(color);
+  canvas_.SetBrushColor(color);
+}
+
+void Form::SetFont(const Font& font) {
+  Control::SetFont(font);
+}
+
+void Form::SetIcon(int width, int height, const std::vector<Color>& pixels) {
+  if (width <= 0 || height <= 0 || pixels.size() < static_cast<size_t>(width) * height) return;
+  std::vector<uchar> rgb(static_cast<size_t>(width) * height * 3);
+  for (size_t i = 0; i < rgb.size() / 3; ++i) {
+    rgb[3 * i] = static_cast<uchar>(pixels[i]);
+    rgb[3 * i + 1] = static_cast<uchar>(pixels[i] >> 8);
+    rgb[3 * i + 2] = static_cast<uchar>(pixels[i] >> 16);
+  }
+  Fl_RGB_Image image(rgb.data(), width, height, 3);
+  static_cast<Fl_Window*>(widget_)->icon(&image);  // FLTK keeps a copy
+}
+
+void Form::SetResizable(bool resizable) {
+  auto* w = static_cast<Fl_Window*>(widget_);
+  if (resizable)
+    w->size_range(1, 1, 0, 0);
+  else
+    w->size_range(w->w(), w->h(), w->w(), w->h());
+}
+
+void Form::Show() {
+  Application* app = Application::Current();
+  if (app && app->Headless()) return;
+  widget_->show();
+}
+
+bool Form::Shown() const {
+  return static_cast<Fl_Window*>(widget_)->shown() && widget_->visible();
+}
+
+int Form::ShowModal() {
+  modal_result_ = mrNone;
+  Application* app = Application::Current();
+  if (app && app->Headless()) return mrCancel;
+  auto* w = static_cast<Fl_Window*>(widget_);
+  w->set_modal();
+  w->show();
+  modal_ = true;
+  while (w->shown() && modal_result_ == mrNone) Fl::wait(1e20);
+  modal_ = false;
+  w->hide();
+  if (modal_result_ == mrNone) modal_result_ = mrCancel;
+  return modal_result_;
+}
+
+void Form::SetModalResult(int result) {
+  modal_result_ = result;
+  if (result != mrNone && modal_) widget_->hide();
+}
+
+void Form::Close() {
+  if (OnCloseQuery && !OnCloseQuery(*this)) return;
+  if (modal_) {
+    modal_result_ = mrCancel;
+  }
+  widget_->hide();
+  if (OnClose) OnClose(*this);
+}
+
+void Form::HandleClose() {
+  Application* app = Application::Current();
+  bool close = true;
+  auto query = [&] { close = !OnCloseQuery || OnCloseQuery(*this); };
+  if (app)
+    app->Guard(query);
+  else
+    query();
+  if (!close) return;
+  if (modal_) modal_result_ = mrCancel;
+  widget_->hide();
+  if (OnClose) {
+    if (app)
+      app->Guard([&] { OnClose(*this); });
+    else
+      OnClose(*this);
+  }
+}
+
+bool Form::HandleKey(int key) {
+  bool handled = false;
+  if (OnKeyDown) {
+    auto call = [&] { handled = OnKeyDown(*this, key); };
+    if (Application* app = Application::Current())
+      app->Guard(call);
+    else
+      call();
+  }
+  return handled;
+}
+
+void Form::HandleResize() {
+  canvas_.Resize(widget_->w(), widget_->h(), color_);
+  Realign();
+  if (OnResize) {
+    if (Application* app = Application::Current())
+      app->Guard([&] { OnResize(*this); });
+    else
+      OnResize(*this);
+  }
+}
+
+bool Form::OverChild(int x, int y) const {
+  for (Control* c : children_) {
+    if (!c->Visible()) continue;
+    if (x >= c->Left() && x < c->Left() + c->Width() && y >= c->Top() && y < c->Top() + c->Height())
+      return true;
+  }
+  return false;
+}
+
+void Form::RegisterPaintBox(PaintBox* box) {
+  paint_boxes_.push_back(box);
+}
+
+void Form::UnregisterPaintBox(PaintBox* box) {
+  paint_boxes_.erase(std::remove(paint_boxes_.begin(), paint_boxes_.end(), box),
+                     paint_boxes_.end());
+}
+
+namespace {
+
+// The parts of [0, w) x [0, h) not covered by the given rectangles, as horizontal bands.
+std::vector<Rect> Uncovered(int w, int h, const std::vector<Rect>& covers) {
+  std::vector<int> ys{0, h};
+  for (const Rect& r : covers) {
+    ys.push_back(std::clamp(r.y, 0, h));
+    ys.push_back(std::clamp(r.y + r.h, 0, h));
+  }
+  std::sort(ys.begin(), ys.end());
+  ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+  std::vector<Rect> out;
+  for (size_t i = 0; i + 1 < ys.size(); ++i) {
+    const int y0 = ys[i], y1 = ys[i + 1];
+    std::vector<std::pair<int, int>> spans;
+    for (const Rect& r : covers)
+      if (r.y <= y0 && r.y + r.h >= y1) spans.emplace_back(r.x, r.x + r.w);
+    std::sort(spans.begin(), spans.end());
+    int x = 0;
+    for (auto [a, b] : spans) {
+      if (a > x) out.push_back({x, y0, std::min(a, w) - x, y1 - y0});
+      x = std::max(x, b);
+      if (x >= w) break;
+    }
+    if (x < w) out.push_back({x, y0, w - x, y1 - y0});
+  }
+  out.erase(std::remove_if(out.begin(), out.end(), [](const Rect& r) { return r.w <= 0; }),
+            out.end());
+  return out;
+}
+
+}  // namespace
+
+void Form::Present() {
+  if (!Shown()) return;
+  bool any = false;
+  if (canvas_.TakeDirty()) {
+    std::vector<Rect> covers;
+    for (Control* c : children_)
+      if (c->Visible()) covers.push_back({c->Left(), c->Top(), c->Width(), c->Height()});
+    presenter_->Blit(canvas_, 0, 0, Uncovered(widget_->w(), widget_->h(), covers));
+    any = true;
+  }
+  for (PaintBox* box : paint_boxes_) {
+    if (!box->GetCanvas().TakeDirty() || !box->Native()->visible_r()) continue;
+    Fl_Widget* w = box->Native();
+    presenter_->Blit(box->GetCanvas(), w->x(), w->y(), {{w->x(), w->y(), w->w(), w->h()}});
+    any = true;
+  }
+  if (any) presenter_->Finish();
+}
+
+// ---- simulated input ----
+
+void Form::SimulateMouseDown(MouseButton b, int x, int y, ShiftState s) {
+  if (OverChild(x, y)) return;
+  if (b == MouseButton::Left) pressed_left_ = true;
+  if (OnMouseDown) OnMouseDown(*this, b, s, x, y);
+}
+
+void Form::SimulateMouseMove(int x, int y, ShiftState s) {
+  if (!pressed_left_ && OverChild(x, y)) return;
+  if (OnMouseMove) OnMouseMove(*this, s, x, y);
+}
+
+void Form::SimulateMouseUp(MouseButton b, int x, int y, ShiftState s) {
+  const bool was_pressed = pressed_left_;
+  if (b == MouseButton::Left) pressed_left_ = false;
+  if (!was_pressed && b == MouseButton::Left) return;
+  if (OnMouseUp) OnMouseUp(*this, b, s, x, y);
+}
+
+void Form::SimulateClick(int x, int y) {
+  SimulateMouseDown(MouseButton::Left, x, y);
+  const bool on_client = pressed_left_;
+  SimulateMouseUp(MouseButton::Left, x, y);
+  if (on_client && OnClick) OnClick(*this);
+}
+
+void Form::SimulateResize(int client_width, int client_height) {
+  widget_->size(std::max(client_width, 0), std::max(client_height, 0));
+}
+
+bool Form::SimulateKey(int key) {
+  return HandleKey(key);
+}
+
+}  // namespace form
