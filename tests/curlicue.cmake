@@ -1,4 +1,9 @@
-# The curlicue program: its spiral core alone, its form headless, its real window.
+# The curlicue program: its spiral core and edit reader alone, its form headless, its real
+# window.
 if(TARGET zk_spiral)
   toys_test(curlicue_spiral_test SOURCES curlicue_spiral_test.cpp LIBS zk_spiral)
+endif()
+if(TARGET curlicue_read_number)
+  toys_test(curlicue_read_number_test SOURCES curlicue_read_number_test.cpp
+            LIBS curlicue_read_number)
 endif()

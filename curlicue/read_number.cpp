@@ -1,0 +1,84 @@
+// Decimal reading of edit-field texts, independent of the C locale; see read_number.h.
+#include "curlicue/read_number.h"
+
+#include <cfloat>
+#include <charconv>
+#include <string>
+#include <system_error>
+
+namespace {
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool IsSpace(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+}  // namespace
+
+float ReadNumber(const std::string& full) {
+  const std::string text = full.substr(0, 99);
+  const size_t n = text.size();
+  size_t i = 0;
+  while (i < n && IsSpace(text[i])) ++i;
+  bool negative = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+
+  const size_t start = i;
+  bool seen_nonzero = false;
+  int digits = 0;
+  long int_digits = 0;
+  while (i < n && IsDigit(text[i])) {
+    if (text[i] != '0') seen_nonzero = true;
+    if (seen_nonzero) ++int_digits;
+    ++i;
+    ++digits;
+  }
+  long frac_zeros = 0;
+  if (i < n && text[i] == '.') {
+    ++i;
+    while (i < n && IsDigit(text[i])) {
+      if (!seen_nonzero) {
+        if (text[i] == '0')
+          ++frac_zeros;
+        else
+          seen_nonzero = true;
+      }
+      ++i;
+      ++digits;
+    }
+  }
+  if (digits == 0) return 0.0f;
+  // Decimal exponent of the first non-zero digit, to tell overflow from underflow.
+  const long lead = int_digits > 0 ? int_digits - 1 : -(frac_zeros + 1);
+
+  long exponent = 0;
+  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+    size_t j = i + 1;
+    bool exp_negative = false;
+    if (j < n && (text[j] == '+' || text[j] == '-')) exp_negative = text[j++] == '-';
+    if (j < n && IsDigit(text[j])) {
+      while (j < n && IsDigit(text[j])) {
+        if (exponent < 1000000) exponent = exponent * 10 + (text[j] - '0');
+        ++j;
+      }
+      if (exp_negative) exponent = -exponent;
+      i = j;
+    }
+  }
+
+  double value = 0.0;
+  const char* first = text.data() + start;
+  const char* last = text.data() + i;
+  const auto result = std::from_chars(first, last, value, std::chars_format::general);
+  if (result.ec == std::errc::result_out_of_range)
+    value = lead + exponent > 0 ? DBL_MAX : 0.0;
+  else if (result.ec != std::errc() || result.ptr != last)
+    value = 0.0;  // cannot happen for the text scanned above; stay defined regardless
+
+  float f;
+  if (value > FLT_MAX)
+    f = FLT_MAX;
+  else
+    f = static_cast<float>(value);
+  return negative ? -f : f;
+}
