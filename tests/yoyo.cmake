@@ -1,0 +1,4 @@
+# yoyo: the field model alone (linked without any window or 3-D layer), then the program.
+if(TARGET fieldmodel)
+  toys_test(yoyo_model_test SOURCES yoyo_model_test.cpp LIBS fieldmodel)
+endif()

@@ -1,0 +1,364 @@
+// The yoyo field model: nodes, field, sampler, yoyo motion and scene object arrays.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+
+#include "yoyo/fieldmodel.h"
+#include "yoyo/sceneobject.h"
+
+namespace {
+
+float Len(const v3& a) {
+  return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
+}
+
+void ExpectV3(const v3& a, float x, float y, float z, float tol = 1e-5f) {
+  EXPECT_NEAR(a.x, x, tol);
+  EXPECT_NEAR(a.y, y, tol);
+  EXPECT_NEAR(a.z, z, tol);
+}
+
+// The sampler's coordinate for one draw, written from the arithmetic it promises.
+float CoordOf(int r) {
+  return (static_cast<float>(r % 10000) * 0.0002f - 1.0f) * 20.0f;
+}
+
+// Every test starts from the generator's unseeded state.
+class ModelTest : public ::testing::Test {
+ protected:
+  void SetUp() override { std::srand(1); }
+};
+
+// A model with one node of mass 3 and power 2 at the origin.
+class OneNodeTest : public ModelTest {
+ protected:
+  void SetUp() override {
+    ModelTest::SetUp();
+    model.PlaceNodes(1, 10.0f, 3.0f, 2.0f);
+  }
+  FieldModel model;
+};
+
+TEST_F(ModelTest, StartsWithSixNodesOnTheRingAndFortyFourYoyos) {
+  FieldModel m;
+  ASSERT_EQ(m.nodeCount, 6);
+  EXPECT_FLOAT_EQ(m.level, 0.25f);
+  EXPECT_FLOAT_EQ(m.range, 0.01f);
+  EXPECT_FLOAT_EQ(m.delta, 0.1f);
+  EXPECT_FLOAT_EQ(m.radius, 10.0f);
+  ExpectV3(m.nodes[0].pos, 10.0f, 0.0f, 0.0f);
+  ExpectV3(m.nodes[1].pos, 5.0f, 8.660254f, 0.0f);
+  ExpectV3(m.nodes[3].pos, -10.0f, 0.0f, 0.0f, 1e-4f);
+  EXPECT_FLOAT_EQ(m.nodes[5].mass, 3.0f);
+  EXPECT_FLOAT_EQ(m.nodes[5].pow, 2.0f);
+  EXPECT_EQ(m.yoyoCount, 44);
+  ASSERT_TRUE(m.pilot);
+  EXPECT_EQ(m.pilot->model, &m);
+  ExpectV3(m.pilot->body.position, 0.0f, 11.0f, 0.0f);
+  ExpectV3(m.pilot->vel, 0.8f, 0.0f, 0.1f);
+  // Six nodes at distance 10, each 3 / 10^2.
+  EXPECT_NEAR(m.FieldAt(v3()), 0.18f, 1e-6f);
+}
+
+TEST_F(ModelTest, PlaceNodesEdgeCounts) {
+  FieldModel m;
+  m.PlaceNodes(1, 25.0f, 2.0f, 3.0f);
+  ASSERT_EQ(m.nodeCount, 1);
+  ExpectV3(m.nodes[0].pos, 0.0f, 0.0f, 0.0f, 0.0f);
+  EXPECT_FLOAT_EQ(m.radius, 25.0f);
+
+  for (int32_t count : {0, -4}) {
+    SCOPED_TRACE(count);
+    m.PlaceNodes(count, 10.0f, 3.0f, 2.0f);
+    EXPECT_EQ(m.nodeCount, 0);
+    EXPECT_EQ(m.FieldAt(v3(1.0f, 2.0f, 3.0f)), 0.0f);
+    v3 g = m.Gradient(v3(1.0f, 2.0f, 3.0f));
+    ExpectV3(g, 0.0f, 0.0f, 0.0f, 0.0f);
+  }
+  // Too many to allocate: no nodes rather than a failure later.
+  m.PlaceNodes(INT32_MAX, 10.0f, 3.0f, 2.0f);
+  EXPECT_EQ(m.nodeCount, 0);
+}
+
+TEST_F(OneNodeTest, FieldGradientAndForceFollowTheNode) {
+  EXPECT_FLOAT_EQ(model.FieldAt(v3(2.0f, 0.0f, 0.0f)), 0.75f);
+  EXPECT_FLOAT_EQ(model.FieldAt(v3(0.0f, 3.0f, 4.0f)), 0.12f);
+
+  EXPECT_EQ(0.3f / model.delta, 3.0f);
+  v3 g = model.Gradient(v3(5.0f, 0.0f, 0.0f));
+  EXPECT_NEAR(g.x, (3.0 / (5.1 * 5.1) - 3.0 / 25.0) * 3.0, 1e-5);
+  EXPECT_NEAR(g.y, (3.0 / 25.01 - 3.0 / 25.0) * 3.0, 1e-5);
+  EXPECT_LT(g.x, 0.0f);  // towards the node
+
+  v3 f = model.Force(v3(2.0f, 0.0f, 0.0f));
+  ExpectV3(f, 0.75f, 0.0f, 0.0f);
+  f = model.Force(v3(0.0f, -3.0f, 4.0f));
+  ExpectV3(f, 0.0f, -0.12f * 0.6f, 0.12f * 0.8f);
+  // At the node itself the push has no direction.
+  ExpectV3(model.Force(v3()), 0.0f, 0.0f, 0.0f, 0.0f);
+}
+
+TEST_F(ModelTest, SampleFillsTheBandWithNormalsTowardsRisingField) {
+  FieldModel m;
+  SceneObject cloud;
+  ASSERT_EQ(cloud.AllocVertices(50), 0);
+  EXPECT_EQ(m.Sample(cloud, 0.25f, 0.01f, 0, 10), 10);
+  EXPECT_EQ(m.Sample(cloud, 0.25f, 0.01f, 10, 0), 50);  // batch 0: up to the end
+  for (int i = 0; i < 50; ++i) {
+    SCOPED_TRACE(i);
+    const v3& p = cloud.positions[i];
+    const v3& n = cloud.normals[i];
+    float h = m.FieldAt(p);
+    EXPECT_GE(h, 0.24f);
+    EXPECT_LE(h, 0.26f);
+    for (float c : {p.x, p.y, p.z}) {
+      EXPECT_GE(c, -20.0f);
+      EXPECT_LE(c, 19.996f);
+    }
+    EXPECT_NEAR(Len(n), 1.0f, 1e-5f);
+    v3 ahead(p.x + 0.05f * n.x, p.y + 0.05f * n.y, p.z + 0.05f * n.z);
+    EXPECT_GT(m.FieldAt(ahead), h);
+  }
+}
+
+TEST_F(ModelTest, SampleAtOrPastItsLimitDrawsNothing) {
+  FieldModel m;
+  SceneObject cloud;
+  ASSERT_EQ(cloud.AllocVertices(20), 0);
+  EXPECT_EQ(m.Sample(cloud, 0.25f, 0.01f, 20, 10), 20);
+  EXPECT_EQ(m.Sample(cloud, 0.25f, 0.01f, 25, 0), 25);
+  int next = DrawRand();
+  std::srand(1);
+  EXPECT_EQ(next, DrawRand());  // the generator did not move
+}
+
+TEST_F(ModelTest, FailingSlotReturnsItsIndexAfterTenThousandCandidates) {
+  FieldModel m;
+  m.PlaceNodes(0, 10.0f, 3.0f, 2.0f);  // field 0 everywhere: the band is never reached
+  SceneObject cloud;
+  ASSERT_EQ(cloud.AllocVertices(20), 0);
+  cloud.positions[3] = v3(7.0f, 7.0f, 7.0f);
+  EXPECT_EQ(m.Sample(cloud, 0.25f, 0.01f, 3, 10), 3);
+  ExpectV3(cloud.positions[3], 7.0f, 7.0f, 7.0f, 0.0f);
+  int next = DrawRand();
+  std::srand(1);
+  for (int i = 0; i < 3 * FieldModel::kMaxCandidates; ++i) DrawRand();
+  EXPECT_EQ(next, DrawRand());  // exactly three draws per candidate
+}
+
+TEST_F(ModelTest, BandContainingZeroAcceptsOnlyRealFieldValues) {
+  FieldModel m;
+  SceneObject cloud;
+  ASSERT_EQ(cloud.AllocVertices(30), 0);
+  EXPECT_EQ(m.Sample(cloud, 0.0f, 0.05f, 0, 0), 30);
+  for (int i = 0; i < 30; ++i) {
+    float h = m.FieldAt(cloud.positions[i]);
+    EXPECT_GT(h, 0.0f);
+    EXPECT_LE(h, 0.05f);
+  }
+}
+
+TEST_F(OneNodeTest, CandidateOnANodeIsRejectedAndDrawsComeZYX) {
+  int r[6];
+  for (int& x : r) x = DrawRand();
+  // Put the node exactly where the first candidate falls; accept every finite value.
+  model.nodes[0].pos = v3(CoordOf(r[2]), CoordOf(r[1]), CoordOf(r[0]));
+  std::srand(1);
+  SceneObject cloud;
+  ASSERT_EQ(cloud.AllocVertices(1), 0);
+  float inf = std::numeric_limits<float>::infinity();
+  EXPECT_EQ(model.Sample(cloud, 0.0f, inf, 0, 1), 1);
+  ExpectV3(cloud.positions[0], CoordOf(r[5]), CoordOf(r[4]), CoordOf(r[3]), 0.0f);
+  EXPECT_TRUE(std::isfinite(Len(cloud.normals[0])));
+}
+
+TEST_F(ModelTest, CreateYoyosColoursAndPlacesARow) {
+  FieldModel m;
+  m.CreateYoyos(1);
+  ASSERT_EQ(m.yoyoCount, 1);
+  const Yoyo& one = *m.yoyos[0];
+  EXPECT_EQ(one.model, &m);
+  EXPECT_FLOAT_EQ(one.body.color.r, 1.0f);
+  EXPECT_FLOAT_EQ(one.body.color.g, 0.0f);
+  EXPECT_NEAR(one.body.color.b, 1.0f, 1e-6f);
+  EXPECT_FLOAT_EQ(one.body.emissive.r, 0.0f);
+  EXPECT_FLOAT_EQ(one.body.emissive.g, 0.4f);
+  EXPECT_NEAR(one.body.emissive.b, 0.4f, 1e-6f);
+  ExpectV3(one.body.position, 16.5f, 20.0f, 3.5f, 0.0f);
+  ExpectV3(one.vel, 0.0f, 0.0f, 0.0f, 0.0f);
+  ExpectV3(one.body.scale, 0.3f, 0.3f, 0.3f, 0.0f);
+  EXPECT_EQ(one.body.vertexCount, 8);
+
+  m.CreateYoyos(3);
+  ASSERT_EQ(m.yoyoCount, 3);
+  const SceneObject& first = m.yoyos[0]->body;
+  EXPECT_FLOAT_EQ(first.color.g, 1.0f);
+  EXPECT_FLOAT_EQ(first.emissive.r, 0.4f);
+  ExpectV3(first.position, -16.5f, 20.0f, -3.5f, 0.0f);
+  const SceneObject& mid = m.yoyos[1]->body;
+  EXPECT_NEAR(mid.color.b, (std::cos(0.5 * 12.566) + 1.0) * 0.5, 1e-6);
+  ExpectV3(mid.position, 0.0f, 20.0f, 0.0f, 0.0f);
+}
+
+TEST_F(ModelTest, NoYoyosLeavesOnlyThePilotMoving) {
+  for (int32_t n : {0, -5}) {
+    SCOPED_TRACE(n);
+    FieldModel m;
+    m.CreateYoyos(n);
+    EXPECT_EQ(m.yoyoCount, 0);
+    v3 before = m.pilot->body.position;
+    m.UpdateYoyos();
+    EXPECT_NE(m.pilot->body.position.x, before.x);
+  }
+}
+
+TEST_F(ModelTest, SlowYoyoLeavesAtMinimumSpeedInItsOldDirection) {
+  FieldModel m;
+  m.PlaceNodes(0, 10.0f, 3.0f, 2.0f);  // no field: nothing pulls
+  Yoyo& y = *m.pilot;
+  y.body.position = v3(1.0f, 2.0f, 3.0f);
+  y.vel = v3(0.006f, 0.0f, 0.008f);
+  y.Step();
+  ExpectV3(y.body.position, 1.006f, 2.0f, 3.008f);
+  EXPECT_NEAR(Len(y.vel), 0.02f, 1e-7f);
+  ExpectV3(y.vel, 0.012f, 0.0f, 0.016f, 1e-7f);
+
+  y.vel = v3();
+  y.Step();
+  ExpectV3(y.vel, 0.0f, 0.0f, 0.0f, 0.0f);  // no direction to stretch along
+  ExpectV3(y.body.position, 1.006f, 2.0f, 3.008f);
+
+  Yoyo loose;  // no model: stays put
+  loose.Step();
+  ExpectV3(loose.body.position, 0.0f, 11.0f, 0.0f, 0.0f);
+  ExpectV3(loose.vel, 0.8f, 0.0f, 0.1f, 0.0f);
+}
+
+TEST_F(OneNodeTest, YoyoInsideTheSurfaceIsPushedOutAndKeepsFalling) {
+  Yoyo& y = *model.pilot;
+  y.body.position = v3(0.0f, 3.3f, 0.0f);  // the surface lies at sqrt(12) = 3.46
+  y.vel = v3(0.0f, -0.5f, 0.0f);
+  v3 g = model.Gradient(y.body.position);
+  y.Step();
+  v3 vAfterPush(g.x, -0.5f * 0.9997f + g.y, g.z);
+  v3 pushed(y.body.position.x - vAfterPush.x, y.body.position.y - vAfterPush.y,
+            y.body.position.z - vAfterPush.z);
+  EXPECT_LE(model.FieldAt(pushed), model.level);
+  EXPECT_GT(pushed.y, 3.46f);
+  ExpectV3(y.vel, vAfterPush.x * 0.98f, vAfterPush.y * 0.98f, vAfterPush.z * 0.98f, 1e-6f);
+}
+
+TEST_F(ModelTest, PushOutStopsAtItsBoundWhenTheLevelIsNeverReached) {
+  FieldModel m;
+  m.level = -1.0f;  // positive masses: every point is inside
+  Yoyo& y = *m.pilot;
+  y.body.position = v3(0.0f, 5.0f, 0.0f);
+  y.vel = v3();
+  v3 g = m.Gradient(y.body.position);
+  y.Step();
+  // Pushed kMaxPushOut times against the same gradient, then moved by it once.
+  float steps = FieldModel::kMaxPushOut - 1.0f;
+  ExpectV3(y.body.position, -steps * g.x, 5.0f - steps * g.y, -steps * g.z, 1e-2f);
+  EXPECT_GT(m.FieldAt(y.body.position), m.level);
+}
+
+TEST_F(OneNodeTest, YoyoOnANodeStaysFinite) {
+  Yoyo& y = *model.pilot;
+  y.body.position = v3();
+  y.vel = v3(0.1f, 0.0f, 0.0f);
+  y.Step();
+  ExpectV3(y.body.position, 0.1f * 0.9997f, 0.0f, 0.0f);
+  EXPECT_TRUE(std::isfinite(Len(y.vel)));
+}
+
+TEST(SceneObjectTest, StartValues) {
+  SceneObject o;
+  EXPECT_EQ(o.mode, 4);
+  EXPECT_EQ(o.vertexCount, 0);
+  EXPECT_EQ(o.triangleCount, 0);
+  EXPECT_FLOAT_EQ(o.color.b, 0.9f);
+  EXPECT_FLOAT_EQ(o.specular.b, 0.1f);
+  EXPECT_FLOAT_EQ(o.ambient.r, 0.1f);
+  EXPECT_EQ(o.hairLength, 0.0f);
+  EXPECT_TRUE(o.drawFaces);
+  EXPECT_EQ(o.orientation.z, 1.0f);
+  EXPECT_EQ(o.orientation.w, 0.0f);
+  EXPECT_FALSE(o.buffersReady);
+}
+
+TEST(SceneObjectTest, CubeKeepsModeAndPacksItsBuffers) {
+  SceneObject o;
+  o.mode = 2;
+  o.color = {1.0f, 1.0f, 1.0f};
+  o.MakeCube();
+  EXPECT_EQ(o.mode, 2);
+  EXPECT_FLOAT_EQ(o.color.r, 0.8f);  // Reset ran
+  ASSERT_EQ(o.vertexCount, 8);
+  ASSERT_EQ(o.triangleCount, 12);
+  ExpectV3(o.positions[6], 1.0f, 1.0f, 1.0f, 0.0f);
+  ExpectV3(o.normals[3], -1.0f, -1.0f, 1.0f, 0.0f);
+  EXPECT_EQ(o.triangles[11].v[2], 6);
+
+  o.texCoords[2] = v3(9.0f, 0.25f, 0.75f);
+  o.triangles[1].v[0] = 65536 + 5;  // only the low 16 bits reach the index buffer
+  o.FillBuffers();
+  ASSERT_TRUE(o.buffersReady);
+  const DrawVertex& d = o.vertexBuffer[2];
+  EXPECT_EQ(d.x, 1.0f);
+  EXPECT_EQ(d.y, -1.0f);
+  EXPECT_EQ(d.z, 1.0f);
+  EXPECT_EQ(d.nx, 1.0f);
+  EXPECT_EQ(d.u, 0.25f);
+  EXPECT_EQ(d.v, 0.75f);
+  EXPECT_EQ(o.indexBuffer[3], 5);
+  EXPECT_EQ(o.indexBuffer[35], 6);
+}
+
+TEST(SceneObjectTest, AllocationTooLargeLeavesTheObjectEmpty) {
+  SceneObject o;
+  o.MakeCube();
+  o.FillBuffers();
+  EXPECT_EQ(o.AllocVertices(INT32_MAX), 1);
+  EXPECT_EQ(o.vertexCount, 0);
+  EXPECT_FALSE(o.positions || o.normals || o.texCoords);
+  EXPECT_EQ(o.AllocVertices(-1), 1);
+  EXPECT_EQ(o.AllocTriangles(INT32_MAX), 1);
+  EXPECT_EQ(o.triangleCount, 0);
+  EXPECT_FALSE(o.triangles);
+  EXPECT_FALSE(o.buffersReady);
+
+  struct Case {
+    int32_t vertices, triangles;
+    int code;
+  } cases[] = {{100000000, 0, 1}, {0, 400000000, 2}, {0, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    SceneObject s;
+    s.vertexCount = c.vertices;  // counts alone: the buffers are sized from them
+    s.triangleCount = c.triangles;
+    EXPECT_EQ(s.AllocBuffers(), c.code);
+    EXPECT_EQ(s.buffersReady, c.code == 0);
+    if (c.code != 0) {
+      EXPECT_FALSE(s.vertexBuffer || s.indexBuffer);
+    }
+    s.vertexCount = s.triangleCount = 0;
+  }
+}
+
+TEST(SceneObjectTest, AxisAngleNormalisesTheAxis) {
+  SceneObject o;
+  o.SetAxisAngle(v3(0.0f, 0.0f, 2.0f), 3.14159265f);
+  EXPECT_NEAR(o.orientation.z, 1.0f, 1e-6f);
+  EXPECT_NEAR(o.orientation.w, 0.0f, 1e-6f);
+  o.SetAxisAngle(v3(3.0f, 4.0f, 0.0f), 1.0f);
+  EXPECT_NEAR(o.orientation.x, 0.6f * std::sin(0.5), 1e-6);
+  EXPECT_NEAR(o.orientation.y, 0.8f * std::sin(0.5), 1e-6);
+  o.SetAxisAngle(v3(), 1.0f);
+  EXPECT_EQ(o.orientation.x, 0.0f);
+  EXPECT_NEAR(o.orientation.w, std::cos(0.5), 1e-6);
+}
+
+}  // namespace

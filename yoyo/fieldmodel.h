@@ -1,0 +1,78 @@
+// The field of attracting nodes on a ring: field value, gradient and force at a point, the
+// sampler that finds the iso-surface as a point cloud, and the yoyos that bounce on it.
+// Plain data and arithmetic; draws nothing. Random candidates come from the C library's rand.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "common/v3.h"
+#include "yoyo/sceneobject.h"
+
+class FieldModel;
+
+struct FieldNode {
+  v3 pos;
+  float mass = 1.0f;
+  float pow = 2.0f;  // the distance's power in the fall-off
+};
+
+// A small cube that falls along the field's gradient and bounces on the surface.
+class Yoyo {
+ public:
+  Yoyo();
+  Yoyo(const Yoyo&) = delete;
+  Yoyo& operator=(const Yoyo&) = delete;
+
+  // One motion step; a yoyo without a model stays where it is.
+  void Step();
+
+  SceneObject body;  // its position is the yoyo's position
+  v3 vel;
+  float minSpeed;
+  FieldModel* model;  // not owned
+};
+
+class FieldModel {
+ public:
+  // A push-out never takes more than this many steps in one frame: with a level the field
+  // cannot fall to, the yoyo would otherwise be pushed for ever.
+  static constexpr int kMaxPushOut = 1000;
+  // A slot gives up after this many rejected candidates.
+  static constexpr int kMaxCandidates = 10000;
+
+  FieldModel();
+  FieldModel(const FieldModel&) = delete;
+  FieldModel& operator=(const FieldModel&) = delete;
+
+  // Replaces the nodes by `count` nodes evenly on a ring in the z = 0 plane (one node: at the
+  // origin). No nodes when count <= 0 or they cannot be allocated.
+  void PlaceNodes(int32_t count, float radius, float mass, float pow);
+  float FieldAt(const v3& p) const;
+  // Forward differences of the field, scaled by 0.3 / delta: points towards the nodes.
+  v3 Gradient(const v3& p) const;
+  // Sum over the nodes of vectors of length mass / d^pow pointing away from each node.
+  v3 Force(const v3& p) const;
+  // Fills cloud slots from `start` with points whose field lies in [level - range,
+  // level + range], at most `batch` of them (all remaining when batch <= 0). Returns the
+  // first slot left unfilled: a slot that finds no point within kMaxCandidates stops it.
+  int32_t Sample(SceneObject& cloud, float level, float range, int32_t start, int32_t batch);
+  // Replaces the yoyos by n new ones at rest in a row above the ring (none when n <= 0).
+  void CreateYoyos(int32_t n);
+  // One step of the pilot, then of every yoyo in order.
+  void UpdateYoyos();
+
+  std::unique_ptr<FieldNode[]> nodes;
+  int32_t nodeCount = 0;
+  float level;
+  float range;
+  float delta;
+  std::unique_ptr<Yoyo> pilot;
+  std::unique_ptr<std::unique_ptr<Yoyo>[]> yoyos;
+  int32_t yoyoCount = 0;
+  float radius;
+};
+
+// One draw of the C library's generator reduced to 0..32767. Tests restart the sequence with
+// std::srand(1), which is where an unseeded generator begins.
+int DrawRand();
