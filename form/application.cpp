@@ -30,6 +30,17 @@ int Dispatch(int event, Fl_Window* window) {
   return Fl::handle_(event, window);
 }
 
+// The forms were laid out for Arial-like, Times-like and Courier-like faces; the Liberation
+// fonts have the same metrics, so captions fit their controls. FLTK's Xft names start with
+// a style letter: ' ' plain, 'B' bold, 'I' italic, 'P' bold italic.
+void UseMetricCompatibleFaces() {
+  static const char* const kNames[12] = {
+      " Liberation Sans",  "BLiberation Sans",  "ILiberation Sans",  "PLiberation Sans",
+      " Liberation Mono",  "BLiberation Mono",  "ILiberation Mono",  "PLiberation Mono",
+      " Liberation Serif", "BLiberation Serif", "ILiberation Serif", "PLiberation Serif"};
+  for (int i = 0; i < 12; ++i) Fl::set_font(static_cast<Fl_Font>(i), kNames[i]);
+}
+
 }  // namespace
 
 struct Application::Forms {
@@ -42,6 +53,7 @@ Application::Application(bool headless) : headless_(headless), forms_(new Forms)
   g_current = this;
   if (!headless_) {
     Fl::visual(FL_RGB);
+    UseMetricCompatibleFaces();
     Fl::event_dispatch(Dispatch);
     Fl::add_check(CheckThunk, this);
   }

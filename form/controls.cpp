@@ -252,7 +252,7 @@ void Label::SetCentered(bool centered) {
 }
 
 void Label::UpdateAlign() {
-  Fl_Align a = FL_ALIGN_INSIDE | FL_ALIGN_TOP | FL_ALIGN_CLIP;
+  Fl_Align a = FL_ALIGN_INSIDE | FL_ALIGN_TOP;
   if (!centered_) a |= FL_ALIGN_LEFT;
   if (wrap_) a |= FL_ALIGN_WRAP;
   widget_->align(a);

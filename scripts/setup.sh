@@ -8,7 +8,7 @@ PACKAGES=(
   libfltk1.3-dev libx11-dev libxext-dev libpng-dev
   libgl-dev libegl-dev libegl1-mesa-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   libgtest-dev libbenchmark-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-liberation
   xvfb xauth xdotool x11-utils imagemagick
 )
 
