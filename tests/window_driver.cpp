@@ -35,11 +35,6 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::string& display) {
   return pid;
 }
 
-std::string Trim(std::string s) {
-  while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
-  return s;
-}
-
 }  // namespace
 
 int Screenshot::CountDiffering(const Screenshot& other) const {

@@ -153,7 +153,7 @@ float TForm1::SliderValue(const form::TrackBar& slider) const {
 
 void TForm1::SyncSliders() {
   const vornworld& w = *World;
-  SetSlider(TrackBar1, w.twist * (1.0f / 6.0f));
+  SetSlider(TrackBar1, static_cast<float>(w.twist * (1.0 / 6.0)));
   SetSlider(TrackBar2, w.grav * 0.25f);
   SetSlider(TrackBar3, static_cast<float>(std::sqrt(std::sqrt(1.0 - w.dampa))));
   SetSlider(TrackBar4, static_cast<float>(std::sqrt(std::sqrt(1.0 - w.dampb))));

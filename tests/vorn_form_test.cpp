@@ -1,0 +1,190 @@
+// vorn's window logic without a display: the headless application drives the same form.
+#include <gtest/gtest.h>
+
+#include "form/application.h"
+#include "vorn/tform1.h"
+#include "vorn/tokbottomdlg.h"
+
+namespace {
+
+class VornForm : public ::testing::Test {
+ protected:
+  form::Application app{true};
+  TOKBottomDlg dlg;
+  TForm1 f{app, dlg};
+  vornworld& w() { return *f.World; }
+};
+
+TEST_F(VornForm, StartUpSlidersAndCaptions) {
+  EXPECT_EQ(f.TrackBar1.Position(), 396);
+  EXPECT_EQ(f.TrackBar2.Position(), 250);
+  EXPECT_EQ(f.TrackBar3.Position(), 390);
+  EXPECT_EQ(f.TrackBar4.Position(), 314);
+  EXPECT_EQ(f.TrackBar5.Position(), 99);
+  EXPECT_EQ(f.TrackBar3.LineSize(), 0);
+  EXPECT_EQ(f.TrackBar1.PageSize(), 2);
+  EXPECT_EQ(f.LabelFPS.Caption(), "Hz");
+  EXPECT_EQ(f.LabelNum.Caption(), "100");
+  EXPECT_EQ(f.Button4.Caption(), "}");
+  EXPECT_EQ(f.Button5.Caption(), "Mouse");
+  EXPECT_TRUE(f.Linked);
+  EXPECT_EQ(w().twist, 2.382f);  // assigning positions ran no handler
+}
+
+TEST_F(VornForm, SlidersSetTheWorld) {
+  f.TrackBar1.UserMove(0);
+  EXPECT_EQ(w().twist, 0.0f);
+  f.TrackBar1.UserMove(396);
+  EXPECT_FLOAT_EQ(w().twist, 2.376f);
+  f.TrackBar2.UserMove(500);
+  EXPECT_FLOAT_EQ(w().grav, 2.0f);
+
+  // Linked damping: Damp B follows Damp A, every dot gets the same factor 1 - 0.5^4.
+  f.TrackBar3.UserMove(500);
+  EXPECT_EQ(f.TrackBar4.Position(), 500);
+  for (int i = 0; i < w().count; ++i) ASSERT_FLOAT_EQ(w().damp[i], 0.9375f);
+
+  // Position 1000 stops a dot where it is.
+  f.TrackBar4.UserMove(1000);
+  EXPECT_EQ(f.TrackBar3.Position(), 1000);
+  EXPECT_EQ(w().damp[0], 0.0f);
+}
+
+TEST_F(VornForm, UnlinkedDampBLeavesDampA) {
+  f.Button4Click();
+  EXPECT_EQ(f.Button4.Caption(), "-");
+  EXPECT_FALSE(f.Linked);
+  const float a = w().dampa;
+  const int pos_a = f.TrackBar3.Position();
+  f.TrackBar4.UserMove(200);
+  EXPECT_EQ(f.TrackBar3.Position(), pos_a);
+  EXPECT_EQ(w().dampa, a);
+  EXPECT_EQ(w().damp[0], a);
+  EXPECT_FLOAT_EQ(w().dampb, 1.0f - 0.2f * 0.2f * 0.2f * 0.2f);
+}
+
+TEST_F(VornForm, LinkButtonTwiceGivesOneDamping) {
+  f.Button4.Click();
+  f.Button4.Click();
+  EXPECT_EQ(f.Button4.Caption(), "}");
+  EXPECT_EQ(f.TrackBar4.Position(), f.TrackBar3.Position());
+  for (int i = 1; i < w().count; ++i) ASSERT_EQ(w().damp[i], w().damp[0]);
+}
+
+TEST_F(VornForm, VelocityButtonsUndoEachOther) {
+  for (int s = 0; s < 20; ++s) w().Step();
+  std::vector<v3> before(w().vel.get(), w().vel.get() + w().count);
+  auto same = [&] {
+    for (int i = 0; i < w().count; ++i)
+      if (w().vel[i].x != before[i].x || w().vel[i].y != before[i].y) return false;
+    return true;
+  };
+  f.Button1.Click();
+  EXPECT_FALSE(same());
+  f.Button1.Click();
+  EXPECT_TRUE(same());
+  f.Button2.Click();
+  EXPECT_EQ(w().vel[7].x, before[7].y);  // a quarter turn: (y, -x)
+  EXPECT_EQ(w().vel[7].y, -before[7].x);
+  f.Button3.Click();
+  EXPECT_TRUE(same());
+}
+
+TEST_F(VornForm, NumSliderSetsCount) {
+  struct Case {
+    int position, count;
+  } cases[] = {{0, 1}, {500, 5000}, {1000, 10000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.position);
+    f.TrackBar5.UserMove(c.position);
+    EXPECT_EQ(w().count, c.count);
+    EXPECT_EQ(f.LabelNum.Caption(), std::to_string(c.count));
+  }
+}
+
+TEST_F(VornForm, TimerShowsFramesOfTheLastTick) {
+  for (int i = 0; i < 3; ++i) app.RunIdle();
+  f.Timer1.Tick();
+  EXPECT_EQ(f.LabelFPS.Caption(), "3Hz");
+  EXPECT_EQ(f.LabelNum.Caption(), "1000");
+  EXPECT_EQ(f.Frames, 0);
+}
+
+TEST_F(VornForm, RightClickPausesAndResumes) {
+  const int y = 300;  // on the drawing area
+  f.SimulateMouseDown(form::MouseButton::Right, 100, y);
+  EXPECT_FALSE(app.HasOnIdle());
+  EXPECT_FALSE(app.RunIdle());
+  f.Timer1.Tick();
+  EXPECT_EQ(f.LabelFPS.Caption(), "0Hz");
+  f.SimulateMouseDown(form::MouseButton::Right, 100, y);
+  EXPECT_TRUE(app.RunIdle());
+  EXPECT_EQ(f.Frames, 1);
+}
+
+TEST_F(VornForm, DraggingPutsTheAttractorUnderThePointer) {
+  // Client 490 x 602 below a 113-pixel band: 24.5 x 24.45 pixels per unit.
+  f.SimulateMouseDown(form::MouseButton::Left, 10, 50);  // on the controls band
+  f.SimulateMouseMove(300, 400);
+  EXPECT_FALSE(f.Dragging);
+  EXPECT_EQ(w().attractor.x, 0.0f);
+
+  f.SimulateMouseDown(form::MouseButton::Left, 245, 357);
+  EXPECT_EQ(w().attractor.x, 0.0f);  // pressing alone does not move it
+  f.SimulateMouseMove(294, 406);
+  EXPECT_FLOAT_EQ(w().attractor.x, 2.0f);
+  EXPECT_FLOAT_EQ(w().attractor.y, 49.0f / 24.45f);
+  EXPECT_EQ(w().attractor.z, 0.0f);
+  f.SimulateMouseUp(form::MouseButton::Left, 294, 406);
+  f.SimulateMouseMove(100, 500);
+  EXPECT_FLOAT_EQ(w().attractor.x, 2.0f);
+}
+
+TEST_F(VornForm, ResizeRescalesTheBox) {
+  f.SimulateResize(600, 413);
+  EXPECT_EQ(f.Scale.x, 30.0f);
+  EXPECT_EQ(f.Scale.y, 15.0f);
+  EXPECT_EQ(f.Offset.x, 300.0f);
+  EXPECT_EQ(f.Offset.y, 263.0f);
+
+  // No drawing area at all: frames draw nothing and dragging leaves the attractor alone.
+  f.SimulateResize(0, 113);
+  app.RunIdle();
+  f.SimulateMouseDown(form::MouseButton::Left, 0, 200);
+  f.SimulateMouseMove(5, 5);
+  EXPECT_EQ(w().attractor.x, 0.0f);
+}
+
+TEST_F(VornForm, FrameDrawsColouredDotsOnBlack) {
+  app.RunIdle();
+  const form::Canvas& c = f.GetCanvas();
+  int black = 0, lit = 0;
+  for (int y = 113; y < 601; ++y)
+    for (int x = 0; x < 490; ++x) (c.Pixel(x, y) == 0 ? black : lit)++;
+  EXPECT_GT(lit, 500);
+  EXPECT_LE(lit, 1000);
+  EXPECT_GT(black, 200000);
+  // Dot 0's pixel carries its colour.
+  int x, y;
+  f.Project(w().pos[0], x, y);
+  EXPECT_EQ(c.Pixel(x, y), form::Rgb(191, 191, 191));
+}
+
+TEST_F(VornForm, AutoPathStaysInTheBoxAndAutoTimeSaturates) {
+  f.Button5.Click();
+  EXPECT_EQ(f.Button5.Caption(), "Auto");
+  for (int i = 0; i < 2000; ++i) {
+    f.AutoStep();
+    ASSERT_GE(w().attractor.x, -8.74f);
+    ASSERT_LE(w().attractor.x, 4.74f);
+    ASSERT_EQ(w().attractor.z, -8.0f * 0.0f);
+  }
+  f.AutoTime = 131072.0f;
+  f.AutoStep();
+  EXPECT_EQ(f.AutoTime, 131072.015625f);
+  f.AutoTime = 262144.0f;
+  f.AutoStep();
+  EXPECT_EQ(f.AutoTime, 262144.0f);
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+// The real vorn window on a private Xvfb: dots on black below the controls, the buttons and
+// sliders respond to the mouse, a right click freezes the picture.
+#include <gtest/gtest.h>
+
+#include "tests/window_driver.h"
+
+namespace {
+
+bool Lit(uint32_t p) {
+  return (p & 0xffffff) != 0;
+}
+bool Black(uint32_t p) {
+  return (p & 0xffffff) == 0;
+}
+
+TEST(VornWindow, DotsMoveRespondAndPause) {
+  WindowDriver d;
+  ASSERT_TRUE(d.DisplayReady());
+  ASSERT_TRUE(d.Start(PROGRAM_PATH, {}, "VornDots 19981107"));
+  int x, y, w, h;
+  ASSERT_TRUE(d.Geometry(x, y, w, h));
+  EXPECT_EQ(w, 490);
+  EXPECT_EQ(h, 602);
+
+  // About a thousand coloured dots on black below the 113-pixel band.
+  Screenshot first;
+  ASSERT_TRUE(d.WaitFor([&] {
+    first = d.ShootWindow();
+    return first.width == 490 && first.Count(0, 113, 490, 600, Lit) > 500;
+  }));
+  const int lit = first.Count(0, 113, 490, 600, Lit);
+  EXPECT_LE(lit, 1000);
+  EXPECT_GT(first.Count(0, 113, 490, 600, Black), 200000);
+  // Not all grey: the dots carry their colours.
+  EXPECT_GT(first.Count(0, 113, 490, 600,
+                        [](uint32_t p) {
+                          const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+                          return r != g || g != b;
+                        }),
+            100);
+  // The band itself is the grey of the controls.
+  EXPECT_EQ(first.At(250, 108) & 0xffffff, 0xc0c0c0u);
+
+  // The dots move; "Back" and a drag of the Num slider are taken without trouble.
+  ASSERT_TRUE(d.WaitFor([&] { return d.ShootWindow().CountDiffering(first) > 50; }));
+  d.Click(20, 40);
+  d.MoveTo(140, 92);  // the Num slider's thumb, at position 99
+  d.Press(1);
+  d.MoveTo(300, 92);
+  d.Release(1);
+  ASSERT_TRUE(d.WaitFor([&] { return d.ShootWindow().Count(0, 113, 490, 600, Lit) > 2000; }));
+
+  // A right click on the drawing area stops the frames: the picture holds still.
+  d.Click(245, 400, 3);
+  Screenshot a, b;
+  ASSERT_TRUE(d.WaitFor([&] {
+    a = d.ShootWindow();
+    WindowDriver::Nap(200);
+    b = d.ShootWindow();
+    return b.CountDiffering(a) == 0;
+  }));
+  // Another right click resumes them.
+  d.Click(245, 400, 3);
+  ASSERT_TRUE(d.WaitFor([&] { return d.ShootWindow().CountDiffering(b) > 50; }));
+  EXPECT_TRUE(d.Running());
+}
+
+}  // namespace
