@@ -1,0 +1,201 @@
+// The context on OpenGL: a framebuffer object as the back buffer, presented by the platform.
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "gfx/platform.h"
+
+namespace gfx {
+namespace {
+
+bool HasExtension(const char* name) {
+  GLint n = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &n);
+  for (GLint i = 0; i < n; ++i) {
+    const char* e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, i));
+    if (e && std::strcmp(e, name) == 0) return true;
+  }
+  return false;
+}
+
+// The states of a fresh device (gfx/device.h), which differ from GL's own defaults.
+void InitialStates() {
+  glDisable(GL_DITHER);
+  // Front faces wind clockwise on screen; culling counter-clockwise ones culls back faces.
+  glFrontFace(GL_CW);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glClearDepth(1.0);
+  glDisable(GL_FOG);
+  glFogi(GL_FOG_MODE, GL_LINEAR);
+  glHint(GL_FOG_HINT, GL_NICEST);
+  glEnable(GL_LIGHTING);
+  const GLfloat zero[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, zero);
+  // Specular highlights as seen from the eye, not from infinitely far.
+  glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, GL_TRUE);
+  glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
+  for (int i = 0; i < 8; ++i) glDisable(GL_LIGHT0 + i);
+  glShadeModel(GL_SMOOTH);
+  glPointSize(1.0f);
+  glDisable(GL_TEXTURE_2D);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_NORMAL_ARRAY);
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+}
+
+}  // namespace
+
+bool Context::Impl::Use() {
+  if (!alive || platform->Generation() != generation || !platform->MakeCurrent()) return false;
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  return true;
+}
+
+Context::Context(std::unique_ptr<Platform> platform)
+    : impl_(std::make_unique<Impl>()), device_(*this) {
+  impl_->platform = std::move(platform);
+}
+
+Context::~Context() {
+  Impl& s = *impl_;
+  if (s.Use()) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &s.fbo);
+    glDeleteRenderbuffers(1, &s.colorBuffer);
+    glDeleteRenderbuffers(1, &s.depthBuffer);
+  }
+  s.platform->Attach(nullptr);
+}
+
+Result Context::Init(int width, int height) {
+  Impl& s = *impl_;
+  if (!s.platform->MakeCurrent()) return kNoDevice;
+  s.generation = s.platform->Generation();
+  GLint major = 0, minor = 0;
+  glGetIntegerv(GL_MAJOR_VERSION, &major);
+  glGetIntegerv(GL_MINOR_VERSION, &minor);
+  const int version = major * 10 + minor;
+  if (version < 30) return kNoDevice;  // no framebuffer objects to keep the picture in
+  s.clipControl = version >= 45 || HasExtension("GL_ARB_clip_control");
+  if (s.clipControl) glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+
+  glGenFramebuffers(1, &s.fbo);
+  glGenRenderbuffers(1, &s.colorBuffer);
+  glGenRenderbuffers(1, &s.depthBuffer);
+  s.alive = true;
+  const Result r = Resize(width, height);
+  s.stats.resizes = 0;
+  if (Failed(r)) {
+    s.alive = false;
+    return kNoDevice;
+  }
+  InitialStates();
+  s.SendMaterial();
+  s.platform->Attach(this);
+  return kOk;
+}
+
+Result Context::SetClearColor(uint32_t argb) {
+  Impl& s = *impl_;
+  if (!s.Use()) return kFail;
+  s.clearColor = argb;
+  glClearColor(((argb >> 16) & 0xff) / 255.0f, ((argb >> 8) & 0xff) / 255.0f,
+               (argb & 0xff) / 255.0f, 1.0f);
+  return kOk;
+}
+
+Result Context::Clear(uint32_t flags) {
+  Impl& s = *impl_;
+  if (!s.Use()) return kFail;
+  ++s.stats.clears;
+  s.stats.lastClearFlags = flags;
+  GLbitfield mask = 0;
+  if (flags & kClearTarget) mask |= GL_COLOR_BUFFER_BIT;
+  if (flags & kClearDepth) mask |= GL_DEPTH_BUFFER_BIT;
+  if (mask != 0) {
+    // A clear must reach every pixel and depth, whatever the device's write states.
+    glDepthMask(GL_TRUE);
+    glClear(mask);
+  }
+  return kOk;
+}
+
+Result Context::Resize(int width, int height) {
+  Impl& s = *impl_;
+  if (!s.Use()) return kFail;
+  ++s.stats.resizes;
+  GLint limit = 0;
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &limit);
+  width = std::clamp(width, 1, std::max(limit, 1));
+  height = std::clamp(height, 1, std::max(limit, 1));
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, s.colorBuffer);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, s.depthBuffer);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  if (glGetError() == GL_OUT_OF_MEMORY) return kOutOfMemory;
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s.colorBuffer);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, s.depthBuffer);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return kFail;
+  s.width = width;
+  s.height = height;
+  glViewport(0, 0, width, height);
+  // New storage holds garbage: start from black with the far depth.
+  GLfloat old[4];
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, old);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glClearColor(old[0], old[1], old[2], old[3]);
+  return kOk;
+}
+
+Result Context::UpdateFrame() {
+  Impl& s = *impl_;
+  if (!s.alive) return kFail;
+  if (s.platform->Generation() != s.generation) return kContextLost;
+  if (!s.platform->MakeCurrent()) return kFail;
+  ++s.stats.presents;
+  s.platform->Show(s.fbo, s.width, s.height);
+  return kOk;
+}
+
+Result Context::TestState() const {
+  const Impl& s = *impl_;
+  if (!s.alive) return kFail;
+  return s.platform->Generation() == s.generation ? kOk : kContextLost;
+}
+
+int Context::Width() const { return impl_->width; }
+int Context::Height() const { return impl_->height; }
+const Stats& Context::GetStats() const { return impl_->stats; }
+bool Context::HasClipControl() const { return impl_->clipControl; }
+
+bool Context::ReadPixels(std::vector<uint32_t>& out) const {
+  Impl& s = *impl_;
+  if (!s.Use()) return false;
+  const size_t w = static_cast<size_t>(s.width);
+  std::vector<uint32_t> rows(w * s.height);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadBuffer(GL_COLOR_ATTACHMENT0);
+  glReadPixels(0, 0, s.width, s.height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
+  // GL rows run bottom to top.
+  out.resize(rows.size());
+  for (int y = 0; y < s.height; ++y) {
+    const uint32_t* src = &rows[(s.height - 1 - y) * w];
+    uint32_t* dst = &out[y * w];
+    for (size_t x = 0; x < w; ++x) dst[x] = src[x] & 0x00ffffffu;
+  }
+  return true;
+}
+
+}  // namespace gfx
