@@ -2,3 +2,6 @@
 if(TARGET fieldmodel)
   toys_test(yoyo_model_test SOURCES yoyo_model_test.cpp LIBS fieldmodel)
 endif()
+if(TARGET yoyo_scene)
+  toys_test(yoyo_scene_test SOURCES yoyo_scene_test.cpp LIBS yoyo_scene)
+endif()
