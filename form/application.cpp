@@ -123,6 +123,14 @@ int Application::Run(Form& main) {
   return 0;
 }
 
+void Application::PumpEvents() {
+  if (headless_) return;
+  const bool had_idle = Fl::has_idle(IdleThunk, this);
+  if (had_idle) Fl::remove_idle(IdleThunk, this);
+  Fl::check();
+  if (had_idle) Fl::add_idle(IdleThunk, this);
+}
+
 void Application::Defer(std::function<void()> fn) {
   forms_->deferred.push_back(std::move(fn));
   if (headless_ || forms_->deferred_scheduled) return;

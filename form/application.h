@@ -44,6 +44,10 @@ class Application {
   // Returns false when no idle handler is installed.
   bool RunIdle();
 
+  // Handles the events that are waiting, without idle calls (benchmarks and tests that
+  // drive frames themselves).
+  void PumpEvents();
+
   // Runs `fn` from the event loop as soon as possible, outside any idle call: a modal
   // window opened from inside the idle handler would stop the idle calls while it is open.
   void Defer(std::function<void()> fn);

@@ -227,7 +227,9 @@ Label::Label(Container& parent, int left, int top, int width, int height,
              const std::string& caption)
     : Control(parent, new Fl_Box(0, 0, width, height)) {
   SetBounds(left, top, width, height);
-  widget_->box(FL_FLAT_BOX);
+  // Transparent while it takes the parent's colour: a long text may run past its box,
+  // as word-wrapped captions do, without a neighbour's background cutting it off.
+  widget_->box(FL_NO_BOX);
   widget_->color(ToFl(color_));
   parent_color_ = true;
   SetFont(Font{});
@@ -264,6 +266,13 @@ void Label::SetFont(const Font& font) {
 }
 void Label::SetColor(Color color) {
   Control::SetColor(color);
+  widget_->box(FL_FLAT_BOX);
+}
+
+void Label::ParentColorChanged(Color color) {
+  if (!parent_color_) return;
+  color_ = color;
+  widget_->color(ToFl(color));
 }
 
 // ---- Button ----

@@ -121,6 +121,7 @@ class Label : public Control {
   void SetCentered(bool centered);
   void SetFont(const Font& font) override;
   void SetColor(Color color) override;  // background; transparent until set
+  void ParentColorChanged(Color color) override;
 
  private:
   void UpdateAlign();

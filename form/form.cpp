@@ -103,6 +103,7 @@ void Form::SetResizable(bool resizable) {
 void Form::Show() {
   Application* app = Application::Current();
   if (app && app->Headless()) return;
+  if (screen_center_) CenterOnScreen();
   widget_->show();
 }
 
@@ -115,6 +116,7 @@ int Form::ShowModal() {
   Application* app = Application::Current();
   if (app && app->Headless()) return mrCancel;
   auto* w = static_cast<Fl_Window*>(widget_);
+  if (screen_center_) CenterOnScreen();
   w->set_modal();
   w->show();
   modal_ = true;

@@ -43,6 +43,8 @@ class Form : public Container {
   const std::string& Caption() const { return caption_; }
   void SetPosition(int left, int top);  // outer position on the screen
   void CenterOnScreen();
+  // Centre the form on the screen each time it is shown.
+  void SetScreenCenter(bool centered) { screen_center_ = centered; }
   void SetClientSize(int width, int height);
   // Fills the whole client area, as large as the screen's work area allows.
   void Maximize();
@@ -113,6 +115,7 @@ class Form : public Container {
   int modal_result_ = mrNone;
   bool modal_ = false;
   bool pressed_left_ = false;
+  bool screen_center_ = false;
   struct Presenter;
   std::unique_ptr<Presenter> presenter_;
 };

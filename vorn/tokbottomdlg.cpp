@@ -21,6 +21,7 @@ TOKBottomDlg::TOKBottomDlg()
       Label6(*this, 21, 280, 244, 13, "19981109"),
       OKBtn(*this, 16, 312, 249, 25, "Cool.") {
   SetPosition(280, 248);
+  SetScreenCenter(true);
   for (form::Label* l : {&Label1, &Label2, &Label3, &Label4, &Label5, &Label6})
     l->SetWordWrap(true);
   for (form::Label* l : {&Label4, &Label5, &Label6}) l->SetCentered(true);
