@@ -7,3 +7,6 @@ if(TARGET curlicue_read_number)
   toys_test(curlicue_read_number_test SOURCES curlicue_read_number_test.cpp
             LIBS curlicue_read_number)
 endif()
+if(TARGET curlicue_form)
+  toys_test(curlicue_form_test SOURCES curlicue_form_test.cpp LIBS curlicue_form)
+endif()

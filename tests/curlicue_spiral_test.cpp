@@ -15,15 +15,16 @@ long g_spiral_news = 0;
 long g_spiral_deletes = 0;
 }  // namespace
 
-void* operator new(std::size_t n) {
+// Kept out of line so the compiler pairs each delete with this new, not with malloc.
+__attribute__((noinline)) void* operator new(std::size_t n) {
   if (g_counting && n == sizeof(zk_spiral)) ++g_spiral_news;
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept {
+__attribute__((noinline)) void operator delete(void* p) noexcept {
   std::free(p);
 }
-void operator delete(void* p, std::size_t n) noexcept {
+__attribute__((noinline)) void operator delete(void* p, std::size_t n) noexcept {
   if (g_counting && p && n == sizeof(zk_spiral)) ++g_spiral_deletes;
   std::free(p);
 }
