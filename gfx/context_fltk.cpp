@@ -112,8 +112,12 @@ GlView::GlView(form::Container& parent, int left, int top, int width, int height
 
 GlView::~GlView() = default;
 
-int GlView::ClientWidth() const { return Width(); }
-int GlView::ClientHeight() const { return Height(); }
+int GlView::ClientWidth() const {
+  return Width();
+}
+int GlView::ClientHeight() const {
+  return Height();
+}
 
 Result GlView::CreateContext(std::unique_ptr<Context>& out) {
   out.reset();

@@ -175,10 +175,18 @@ Result Context::TestState() const {
   return s.platform->Generation() == s.generation ? kOk : kContextLost;
 }
 
-int Context::Width() const { return impl_->width; }
-int Context::Height() const { return impl_->height; }
-const Stats& Context::GetStats() const { return impl_->stats; }
-bool Context::HasClipControl() const { return impl_->clipControl; }
+int Context::Width() const {
+  return impl_->width;
+}
+int Context::Height() const {
+  return impl_->height;
+}
+const Stats& Context::GetStats() const {
+  return impl_->stats;
+}
+bool Context::HasClipControl() const {
+  return impl_->clipControl;
+}
 
 bool Context::ReadPixels(std::vector<uint32_t>& out) const {
   Impl& s = *impl_;

@@ -111,9 +111,13 @@ void Context::Impl::Flush() {
   glMultMatrixf(&world.m[0][0]);
 }
 
-Result Device::BeginScene() { return owner_.impl().Use() ? kOk : kFail; }
+Result Device::BeginScene() {
+  return owner_.impl().Use() ? kOk : kFail;
+}
 
-Result Device::EndScene() { return owner_.impl().Use() ? kOk : kFail; }
+Result Device::EndScene() {
+  return owner_.impl().Use() ? kOk : kFail;
+}
 
 Result Device::SetDither(bool on) {
   if (!owner_.impl().Use()) return kFail;

@@ -6,13 +6,17 @@
 namespace gfx {
 namespace {
 
-Vec3 Sub(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec3 Sub(Vec3 a, Vec3 b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
 
 Vec3 Cross(Vec3 a, Vec3 b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
-float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+float Dot(Vec3 a, Vec3 b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 Vec3 Unit(Vec3 v) {
   const float len = std::sqrt(Dot(v, v));
@@ -75,9 +79,13 @@ Matrix PerspectiveFovLH(float fovy, float aspect, float znear, float zfar) {
 
 MatrixStack::MatrixStack() : stack_{Identity()} {}
 
-void MatrixStack::LoadIdentity() { stack_.back() = Identity(); }
+void MatrixStack::LoadIdentity() {
+  stack_.back() = Identity();
+}
 
-void MatrixStack::Push() { stack_.push_back(stack_.back()); }
+void MatrixStack::Push() {
+  stack_.push_back(stack_.back());
+}
 
 bool MatrixStack::Pop() {
   if (stack_.size() <= 1) return false;
@@ -85,6 +93,8 @@ bool MatrixStack::Pop() {
   return true;
 }
 
-void MatrixStack::MultMatrix(const Matrix& m) { stack_.back() = Multiply(stack_.back(), m); }
+void MatrixStack::MultMatrix(const Matrix& m) {
+  stack_.back() = Multiply(stack_.back(), m);
+}
 
 }  // namespace gfx
