@@ -37,7 +37,7 @@ class FieldModel {
  public:
   // A push-out never takes more than this many steps in one frame: with a level the field
   // cannot fall to, the yoyo would otherwise be pushed for ever.
-  static constexpr int kMaxPushOut = 1000;
+  static constexpr int kMaxPushOut = 100;
   // A slot gives up after this many rejected candidates.
   static constexpr int kMaxCandidates = 10000;
 
