@@ -127,6 +127,11 @@ int FormWindow::handle(int event) {
       Fl_Window::handle(event);
       return 1;
     case FL_SHORTCUT: {
+      // Alt+F4 asks to close, as the window manager does where there is one to catch it.
+      if (Fl::event_key() == FL_F + 4 && Fl::event_state(FL_ALT)) {
+        form_.HandleClose();
+        return 1;
+      }
       if (Fl_Window::handle(event)) return 1;
       return 0;
     }
