@@ -12,7 +12,8 @@ bool CSceneApp::InitInstance() {
 }
 
 bool CSceneApp::OnIdle(long) {
-  if (dialog) dialog->Frame();
+  // After the quit request the window is on its way out: no frame draws into it any more.
+  if (dialog && !dialog->QuitPosted()) dialog->Frame();
   return true;
 }
 

@@ -30,6 +30,8 @@ class CSceneDlg : public form::Form {
   bool OnCommand(int id);
   // Advances and draws one frame.
   void Frame();
+  // True once OnQuit ran: the event loop ends before it asks for another frame.
+  bool QuitPosted() const { return quitPosted_; }
 
   gfx::GlView view;  // the client area; declared first so that it outlives the renderer
   std::unique_ptr<Renderer> renderer;
