@@ -1,0 +1,256 @@
+// The yoyo dialog without a display: start-up generation and its countdown, regeneration from
+// the edit fields, bounds on typed counts, new yoyos, layout, resizing and the keys. Also the
+// edit fields' number reading.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "form/application.h"
+#include "form/form.h"
+#include "gfx/context.h"
+#include "yoyo/fieldtext.h"
+#include "yoyo/yoyodlg.h"
+
+namespace {
+
+TEST(FieldTextTest, ReadsAsAtoiWithSaturation) {
+  const struct {
+    const char* text;
+    int32_t value;
+  } cases[] = {
+      {"", 0},
+      {"abc", 0},
+      {"1600", 1600},
+      {"  -7x", -7},
+      {"+12 3", 12},
+      {"-", 0},
+      {"2147483647", INT32_MAX},
+      {"2147483648", INT32_MAX},
+      {"-2147483648", INT32_MIN},
+      {"-99999999999999999999", INT32_MIN},
+      {"99999999999999999999999999", INT32_MAX},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(FieldInt(c.text), c.value);
+  }
+  // Only the first 99 characters count.
+  EXPECT_EQ(FieldInt(std::string(98, ' ') + "5"), 5);
+  EXPECT_EQ(FieldInt(std::string(99, ' ') + "5"), 0);
+  EXPECT_EQ(FieldInt(std::string(5000, '9')), INT32_MAX);
+}
+
+TEST(FieldTextTest, ReadsAsAtofWithinTheFloatRange) {
+  const struct {
+    const char* text;
+    float value;
+  } cases[] = {
+      {"", 0.0f},         {"x1", 0.0f},         {"10.000", 10.0f}, {" 2.5e-1x", 0.25f},
+      {"-.5", -0.5f},     {"3.", 3.0f},         {"1e", 1.0f},      {"7e+1", 70.0f},
+      {"1e400", FLT_MAX}, {"-1e400", -FLT_MAX}, {"1e-400", 0.0f},  {"0.0001e-999999999999", 0.0f},
+      {"nan", 0.0f},      {"inf", 0.0f},        {"0x10", 0.0f},    {"1e39", FLT_MAX},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(FieldFloat(c.text), c.value);
+  }
+  EXPECT_EQ(FieldFloat(std::string(5000, '9')), FLT_MAX);
+  EXPECT_EQ(FieldFormat("cancel %d", -1), "cancel -1");
+  EXPECT_EQ(FieldFormat("%.3f", 0.01f), "0.010");
+}
+
+// A headless application with the dialog built as at start-up.
+class DialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::srand(1);
+    dlg = std::make_unique<CYoyoDlg>();
+  }
+  // Stops the start-up generation, so that the button regenerates.
+  void Cancel() {
+    if (dlg->generating) dlg->Regenerate.Click();
+    ASSERT_FALSE(dlg->generating);
+  }
+  form::Application app{true};
+  std::unique_ptr<CYoyoDlg> dlg;
+};
+
+TEST_F(DialogTest, StartUpFieldsAndCountdownToACompleteCloud) {
+  EXPECT_EQ(dlg->NumVerts.Text(), "1600");
+  EXPECT_EQ(dlg->Nodes.Text(), "6");
+  EXPECT_EQ(dlg->Rad.Text(), "10.000");
+  EXPECT_EQ(dlg->Mass.Text(), "3.000");
+  EXPECT_EQ(dlg->Pow.Text(), "2.000");
+  EXPECT_EQ(dlg->Level.Text(), "0.250");
+  EXPECT_EQ(dlg->Rnge.Text(), "0.010");
+  EXPECT_EQ(dlg->NPC.Text(), "44");
+  EXPECT_EQ(dlg->scene.fillMode, 3);
+  EXPECT_FALSE(dlg->Tex.Checked() || dlg->Wire.Checked() || dlg->Point.Checked());
+  ASSERT_TRUE(dlg->generating);
+  EXPECT_EQ(dlg->generated, 10);
+
+  dlg->Frame();
+  EXPECT_EQ(dlg->Regenerate.Caption(), "cancel 1579");
+  dlg->Frame();
+  EXPECT_EQ(dlg->Regenerate.Caption(), "cancel 1569");
+  int frames = 2;
+  while (dlg->generating && frames < 1000) {
+    dlg->Frame();
+    ++frames;
+  }
+  EXPECT_EQ(frames, 159);  // ten points per frame, done at N - 1
+  EXPECT_EQ(dlg->Regenerate.Caption(), "Regenerate");
+  EXPECT_GE(dlg->generated, 1599);
+  EXPECT_GT(dlg->time, 0.0f);
+  // The cloud shows in the drawing area.
+  ASSERT_TRUE(dlg->renderer.ready);
+  std::vector<uint32_t> px;
+  ASSERT_TRUE(dlg->renderer.GetContext()->ReadPixels(px));
+  int white = 0;
+  for (uint32_t p : px) white += (p & 0xffffff) == 0xffffff ? 1 : 0;
+  EXPECT_GT(white, 300);
+}
+
+TEST_F(DialogTest, ZeroPointsCompleteOnTheNextFrame) {
+  Cancel();
+  dlg->NumVerts.SetText("0");
+  dlg->Regenerate.Click();
+  EXPECT_TRUE(dlg->generating);
+  EXPECT_EQ(dlg->NumVerts.Text(), "0");
+  dlg->Frame();
+  EXPECT_FALSE(dlg->generating);
+  EXPECT_EQ(dlg->Regenerate.Caption(), "Regenerate");
+}
+
+TEST_F(DialogTest, NoNodesNeverCompletesUntilCancelled) {
+  Cancel();
+  dlg->Nodes.SetText("0");
+  dlg->Regenerate.Click();
+  EXPECT_EQ(dlg->Nodes.Text(), "0");
+  EXPECT_EQ(dlg->Mass.Text(), "");
+  EXPECT_EQ(dlg->Pow.Text(), "");
+  EXPECT_EQ(dlg->NPC.Text(), "44");  // a new model always brings 44 yoyos
+  for (int i = 0; i < 3; ++i) {
+    dlg->Frame();
+    EXPECT_EQ(dlg->Regenerate.Caption(), "cancel 1599");
+  }
+  dlg->Regenerate.Click();
+  EXPECT_FALSE(dlg->generating);
+  EXPECT_EQ(dlg->Regenerate.Caption(), "Regenerate");
+}
+
+TEST_F(DialogTest, CancelKeepsThePartialCloud) {
+  for (int i = 0; i < 5; ++i) dlg->Frame();
+  dlg->Regenerate.Click();
+  EXPECT_FALSE(dlg->generating);
+  EXPECT_EQ(dlg->generated, 60);
+  dlg->Frame();
+  EXPECT_EQ(dlg->generated, 60);
+  const SceneObject& cloud = *dlg->cloud;
+  ASSERT_TRUE(cloud.buffersReady);
+  EXPECT_EQ(cloud.vertexCount, 1600);
+  EXPECT_EQ(cloud.vertexBuffer[59].x, cloud.positions[59].x);
+  // The slots not sampled show as the last found point, not as a dot at the origin.
+  EXPECT_EQ(cloud.vertexBuffer[1599].y, cloud.positions[59].y);
+}
+
+TEST_F(DialogTest, FieldsAreReadInOrderAndBounded) {
+  Cancel();
+  const FieldModel* before = dlg->model.get();
+  dlg->NumVerts.SetText("-5");
+  dlg->Regenerate.Click();
+  EXPECT_EQ(dlg->model.get(), before);  // a negative count restores the fields
+  EXPECT_EQ(dlg->NumVerts.Text(), "1600");
+
+  dlg->NumVerts.SetText("99999999999999999999");
+  dlg->Nodes.SetText("5000000");
+  dlg->Rad.SetText("12.5");
+  dlg->Mass.SetText("2");
+  dlg->Pow.SetText("1e999");
+  dlg->Level.SetText("0.5");
+  dlg->Rnge.SetText(std::string(3000, '7'));
+  dlg->Regenerate.Click();
+  EXPECT_EQ(dlg->NumVerts.Text(), "100000");
+  EXPECT_EQ(dlg->Nodes.Text(), "64");
+  EXPECT_EQ(dlg->Rad.Text(), "12.500");
+  EXPECT_EQ(dlg->Mass.Text(), "2.000");
+  EXPECT_EQ(dlg->model->nodes[0].pow, FLT_MAX);
+  EXPECT_EQ(dlg->Level.Text(), "0.500");
+  EXPECT_EQ(dlg->model->range, FLT_MAX);
+  dlg->Frame();  // a frame still comes back
+  EXPECT_TRUE(dlg->generating);
+}
+
+TEST_F(DialogTest, NewReplacesOnlyTheYoyos) {
+  const SceneObject* cloud = dlg->cloud.get();
+  dlg->NPC.SetText("0");
+  dlg->New.Click();
+  EXPECT_EQ(dlg->model->yoyoCount, 0);
+  ASSERT_TRUE(dlg->model->pilot);
+  EXPECT_EQ(dlg->cloud.get(), cloud);
+  dlg->Frame();
+
+  dlg->NPC.SetText("4000000000");
+  dlg->New.Click();
+  EXPECT_EQ(dlg->model->yoyoCount, CYoyoDlg::kMaxYoyos);
+  EXPECT_EQ(dlg->NPC.Text(), "200");
+}
+
+TEST_F(DialogTest, LayoutInDialogUnitsAndResizing) {
+  EXPECT_EQ(dlg->ClientWidth(), 393);
+  EXPECT_EQ(dlg->ClientHeight(), 375);
+  const struct {
+    const form::Control& c;
+    int left, top, width, height;
+  } places[] = {
+      {dlg->POV, 0, 0, 38, 23},          {dlg->Field, 39, 0, 38, 23},
+      {dlg->Point, 0, 98, 77, 24},       {dlg->NumVerts, 0, 133, 75, 20},
+      {dlg->Regenerate, 0, 306, 75, 20}, {dlg->New, 38, 333, 36, 20},
+      {dlg->DrawArea, 77, 0, 315, 375},
+  };
+  for (const auto& p : places) {
+    SCOPED_TRACE(p.top);
+    EXPECT_EQ(p.c.Left(), p.left);
+    EXPECT_EQ(p.c.Top(), p.top);
+    EXPECT_EQ(p.c.Width(), p.width);
+    EXPECT_EQ(p.c.Height(), p.height);
+  }
+  dlg->SimulateResize(500, 300);
+  EXPECT_EQ(dlg->DrawArea.Left(), 77);
+  EXPECT_EQ(dlg->DrawArea.Width(), 425);
+  EXPECT_EQ(dlg->DrawArea.Height(), 300);
+  ASSERT_TRUE(dlg->renderer.ready);
+  EXPECT_EQ(dlg->renderer.GetViewport().width, 425);
+  EXPECT_EQ(dlg->renderer.GetContext()->Width(), 425);
+  dlg->SimulateResize(40, 10);  // narrower than the strip: the area keeps a pixel
+  EXPECT_EQ(dlg->DrawArea.Width(), 1);
+  dlg->Frame();
+}
+
+TEST_F(DialogTest, FillModeButtons) {
+  dlg->Wire.Click();
+  EXPECT_EQ(dlg->scene.fillMode, 1);
+  dlg->Point.Click();
+  EXPECT_EQ(dlg->scene.fillMode, 2);
+  dlg->Tex.Click();
+  EXPECT_EQ(dlg->scene.fillMode, 3);
+}
+
+TEST_F(DialogTest, EnterDoesNothingAndEscapeEnds) {
+  EXPECT_TRUE(dlg->SimulateKey(form::kReturn));
+  EXPECT_TRUE(dlg->model);
+  EXPECT_TRUE(dlg->generating);
+  EXPECT_TRUE(dlg->SimulateKey(form::kEscape));
+  EXPECT_FALSE(dlg->model);
+  EXPECT_FALSE(dlg->cloud);
+  EXPECT_FALSE(dlg->renderer.ready);
+  dlg->Frame();  // an idle pass after the end draws nothing and does not fail
+  dlg->Regenerate.Click();
+  dlg->New.Click();
+}
+
+}  // namespace
