@@ -51,7 +51,9 @@ TEST(IdlerWindow, SpecksFollowTheMouseAndLeaveTrails) {
     return white_in(mx - r, my - r, mx + r, my + r) < 20;
   })) << white_in(mx - r, my - r, mx + r, my + r);
 
-  // Trails on: nothing is cleared any more and coloured trails accumulate.
+  // A second click pulls again, so the specks whirl; then Trails on: nothing is cleared any
+  // more and coloured trails accumulate.
+  d.Click(mx, my);
   d.Click(16, 16);
   int trail = 0;
   ASSERT_TRUE(d.WaitFor([&] {
