@@ -161,6 +161,36 @@ TEST(VornWorld, DotOnTheAttractorKeepsItsVelocity) {
   EXPECT_GT(w.vel[1].x, 0.0f);  // the other dot is pulled as usual
 }
 
+// Step runs four dots at a time; it must match the phases run one after the other, bit for
+// bit, with or without twist, for counts that leave a tail.
+TEST(VornWorld, StepMatchesThePhasesInOrder) {
+  for (float twist : {2.382f, 0.0f}) {
+    SCOPED_TRACE(twist);
+    vornworld a(10000), b(10000);
+    for (vornworld* w : {&a, &b}) {
+      w->SetCount(9999);
+      w->twist = twist;
+      w->MoveAttractor(v3(0.25f, -1.5f, 0.0f));
+      w->pos[5] = w->attractor;  // a dot on the attractor
+      w->pos[6] = v3(0.25f, std::nextafter(-1.5f, 0.0f), 0.0f);
+    }
+    for (int s = 0; s < 50; ++s) {
+      a.Step();
+      b.Attract();
+      b.Damp();
+      b.Move();
+      b.Wrap();
+    }
+    for (int i = 0; i < a.count; ++i) {
+      ASSERT_EQ(Bits(a.pos[i].x), Bits(b.pos[i].x)) << i;
+      ASSERT_EQ(Bits(a.pos[i].y), Bits(b.pos[i].y)) << i;
+      ASSERT_EQ(Bits(a.vel[i].x), Bits(b.vel[i].x)) << i;
+      ASSERT_EQ(Bits(a.vel[i].y), Bits(b.vel[i].y)) << i;
+      ASSERT_EQ(a.vel[i].z, 0.0f);
+    }
+  }
+}
+
 TEST(VornWorld, LongRunsStayFiniteFlatAndInTheBox) {
   vornworld w(10000);
   w.SetCount(10000);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -17,6 +18,11 @@ float FromBits(uint32_t bits) {
 double Length(const v3& v) {
   const double x = v.x, y = v.y, z = v.z;
   return std::sqrt(x * x + y * y + z * z);
+}
+
+// The opposite bound for a coordinate past one; a coordinate equal to a bound stays.
+float Wrapped(float c, float lo, float hi) {
+  return c > hi ? lo : (c < lo ? hi : c);
 }
 
 }  // namespace
@@ -93,73 +99,79 @@ void vornworld::SetDamping(float a, float b) {
 }
 
 void vornworld::Step() {
-  Attract();
-  Damp();
-  Move();
-  Wrap();
+  // Four dots at a time through all phases, with the very same roundings and per-dot order
+  // as the phases one by one; the last few dots take the phases one by one.
+  const int n = count, bulk = n & ~3;
+  StepFours(bulk);
+  AttractRange(bulk, n);
+  DampRange(bulk, n);
+  MoveRange(bulk, n);
+  WrapRange(bulk, n);
 }
 
 void vornworld::Attract() {
+  AttractRange(0, count);
+}
+void vornworld::Damp() {
+  DampRange(0, count);
+}
+void vornworld::Move() {
+  MoveRange(0, count);
+}
+void vornworld::Wrap() {
+  WrapRange(0, count);
+}
+
+void vornworld::Factors(float s, float tw, float dx, float dy, float dz, float& b, float& t) {
+  const float r = std::sqrt(dx * dx + dy * dy + dz * dz);
+  const float q = s / r;
+  b = q * q;
+  t = b * tw / s;
+  // A dot exactly on the attractor (r = 0, where q is inf or NaN), or so near it that a
+  // factor overflows, has no direction to be pulled in: both factors are 0, so pull and
+  // turn vanish and the dot keeps its velocity for this step.
+  const float big = std::numeric_limits<float>::max();
+  if (!(b <= big && t <= big)) b = t = 0.0f;
+}
+
+void vornworld::AttractRange(int begin, int end) {
   const float s = strength * grav + 1e-8f;
   const v3 at = attractor;
-  v3* p = pos.get();
-  v3* v = vel.get();
-  const int n = count;
-  // A dot exactly on the attractor has no direction to be pulled in: b is 0 for it, so
-  // pull and turn vanish and it keeps its velocity for this step.
-  if (twist == 0.0f) {
-    for (int i = 0; i < n; ++i) {
-      const v3 d(at.x - p[i].x, at.y - p[i].y, at.z - p[i].z);
-      const double r = Length(d);
-      float b = r > 0.0 ? static_cast<float>(s / r) : 0.0f;
-      b = b * b;
-      const v3 pull(d.x * b, d.y * b, d.z * b);
-      v[i] = v3(v[i].x + pull.x, v[i].y + pull.y, v[i].z + pull.z);
-    }
-  } else {
-    const float tw = twist;
-    for (int i = 0; i < n; ++i) {
-      const v3 d(at.x - p[i].x, at.y - p[i].y, at.z - p[i].z);
-      const double r = Length(d);
-      float b = r > 0.0 ? static_cast<float>(s / r) : 0.0f;
-      b = b * b;
-      const v3 pull(d.x * b, d.y * b, d.z * b);
-      const v3 turn(v[i].y, -v[i].x, 0.0f);  // vel x (0, 0, 1)
-      const float t = static_cast<float>(static_cast<double>(b) * tw / s);
-      const v3 tt(turn.x * t, turn.y * t, turn.z * t);
-      const v3 inner(tt.x + pull.x, tt.y + pull.y, tt.z + pull.z);
-      v[i] = v3(v[i].x + inner.x, v[i].y + inner.y, v[i].z + inner.z);
+  const bool twisting = twist != 0.0f;
+  const float tw = twist;
+  for (int i = begin; i < end; ++i) {
+    const float dx = at.x - pos[i].x, dy = at.y - pos[i].y, dz = at.z - pos[i].z;
+    float b, t;
+    Factors(s, twisting ? tw : 0.0f, dx, dy, dz, b, t);
+    const float px = dx * b, py = dy * b, pz = dz * b;
+    v3& v = vel[i];
+    if (!twisting) {
+      v = v3(v.x + px, v.y + py, v.z + pz);
+    } else {
+      const float turn_x = v.y, turn_y = -v.x, turn_z = 0.0f;  // vel x (0, 0, 1)
+      const float tx = turn_x * t, ty = turn_y * t, tz = turn_z * t;
+      const float ix = tx + px, iy = ty + py, iz = tz + pz;
+      v = v3(v.x + ix, v.y + iy, v.z + iz);
     }
   }
 }
 
-void vornworld::Damp() {
-  for (int i = 0; i < count; ++i) {
-    const float d = damp[i];
-    vel[i] = v3(vel[i].x * d, vel[i].y * d, vel[i].z * d);
+void vornworld::DampRange(int begin, int end) {
+  for (int i = begin; i < end; ++i) {
+    const float k = damp[i];
+    vel[i] = v3(vel[i].x * k, vel[i].y * k, vel[i].z * k);
   }
 }
 
-void vornworld::Move() {
-  for (int i = 0; i < count; ++i)
+void vornworld::MoveRange(int begin, int end) {
+  for (int i = begin; i < end; ++i)
     pos[i] = v3(pos[i].x + vel[i].x, pos[i].y + vel[i].y, pos[i].z + vel[i].z);
 }
 
-void vornworld::Wrap() {
-  for (int i = 0; i < count; ++i) {
+void vornworld::WrapRange(int begin, int end) {
+  for (int i = begin; i < end; ++i) {
     v3& p = pos[i];
-    if (p.x > max.x)
-      p.x = min.x;
-    else if (p.x < min.x)
-      p.x = max.x;
-    if (p.y > max.y)
-      p.y = min.y;
-    else if (p.y < min.y)
-      p.y = max.y;
-    if (p.z > max.z)
-      p.z = min.z;
-    else if (p.z < min.z)
-      p.z = max.z;
+    p = v3(Wrapped(p.x, min.x, max.x), Wrapped(p.y, min.y, max.y), Wrapped(p.z, min.z, max.z));
   }
 }
 

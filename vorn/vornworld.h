@@ -48,4 +48,15 @@ class vornworld {
   void Move();
   void Wrap();
   void MoveAttractor(v3 p);
+
+ private:
+  // For a dot at (dx, dy, dz) from the attractor: the pull factor b = (s / r)^2 and the
+  // turn factor t = b * tw / s; both 0 where the dot has no direction to be pulled in.
+  static void Factors(float s, float tw, float dx, float dy, float dz, float& b, float& t);
+  void AttractRange(int begin, int end);
+  void DampRange(int begin, int end);
+  void MoveRange(int begin, int end);
+  void WrapRange(int begin, int end);
+  // All four phases for dots [0, n), n a multiple of 4, four dots per pass.
+  void StepFours(int n);
 };
