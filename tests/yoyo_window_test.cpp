@@ -1,0 +1,113 @@
+// The real yoyo window on a private Xvfb: the cloud fills in while the button counts down,
+// the picture moves, "wire" and "point" change the cubes, "POV" rides the pilot, Escape ends.
+#include <gtest/gtest.h>
+
+#include "tests/window_driver.h"
+
+namespace {
+
+// The drawing area and the "Regenerate" button, in window pixels.
+constexpr int kAreaX0 = 77, kAreaX1 = 392, kAreaY1 = 375;
+constexpr int kButtonX1 = 75, kButtonY0 = 306, kButtonY1 = 326;
+
+bool White(uint32_t p) {
+  return (p & 0xffffff) == 0xffffff;
+}
+bool Coloured(uint32_t p) {
+  const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+  return r != g || g != b;
+}
+
+int InArea(const Screenshot& s, bool (*pred)(uint32_t)) {
+  return s.Count(kAreaX0, 0, kAreaX1, kAreaY1, pred);
+}
+
+bool SameButton(const Screenshot& a, const Screenshot& b) {
+  for (int y = kButtonY0; y < kButtonY1; ++y)
+    for (int x = 0; x < kButtonX1; ++x)
+      if (a.At(x, y) != b.At(x, y)) return false;
+  return true;
+}
+
+TEST(YoyoWindow, CloudCountdownFillModesRidingAndEscape) {
+  WindowDriver d;
+  ASSERT_TRUE(d.DisplayReady());
+  ASSERT_TRUE(d.Start(PROGRAM_PATH, {}, "yoyo"));
+  int x, y, w, h;
+  ASSERT_TRUE(d.Geometry(x, y, w, h));
+  EXPECT_EQ(w, 393);
+  EXPECT_EQ(h, 375);
+
+  // The start-up generation ends: the caption stops changing and reads "Regenerate".
+  Screenshot regenerate;
+  ASSERT_TRUE(d.WaitFor(
+      [&] {
+        Screenshot a = d.ShootWindow();
+        WindowDriver::Nap(300);
+        regenerate = d.ShootWindow();
+        return a.width == 393 && SameButton(a, regenerate);
+      },
+      60.0));
+  EXPECT_GT(InArea(regenerate, White), 300);  // the cloud of 1600 points
+
+  // A larger cloud fills in while the button counts down.
+  d.Click(37, 143);
+  d.Key("ctrl+a");
+  d.Type("20000");
+  d.Click(37, 316);
+  Screenshot early;
+  ASSERT_TRUE(d.WaitFor([&] {
+    early = d.ShootWindow();
+    return !SameButton(early, regenerate);
+  }));
+  Screenshot later;
+  ASSERT_TRUE(d.WaitFor([&] {
+    later = d.ShootWindow();
+    return InArea(later, White) > InArea(early, White) + 300;
+  }));
+  EXPECT_FALSE(SameButton(later, early));       // the countdown went on
+  EXPECT_FALSE(SameButton(later, regenerate));  // and still shows "cancel"
+  // Cancelled, the caption holds still (and the button keeps the focus ring of the clicks).
+  d.Click(37, 316);
+  ASSERT_TRUE(d.WaitFor([&] {
+    Screenshot first = d.ShootWindow();
+    WindowDriver::Nap(300);
+    return SameButton(first, d.ShootWindow());
+  }));
+
+  // The picture moves on its own.
+  Screenshot a = d.ShootWindow();
+  ASSERT_TRUE(d.WaitFor([&] { return d.ShootWindow().CountDiffering(a) > 100; }));
+
+  // With "Stuff", solid cubes and yoyos; "wire" keeps their coloured edges; "point" leaves
+  // only white corner points.
+  d.Click(38, 36);
+  d.Click(38, 61);
+  WindowDriver::Nap(300);
+  const int solid = InArea(d.ShootWindow(), Coloured);
+  d.Click(38, 85);
+  WindowDriver::Nap(300);
+  const int wire = InArea(d.ShootWindow(), Coloured);
+  d.Click(38, 110);
+  WindowDriver::Nap(300);
+  const int point = InArea(d.ShootWindow(), Coloured);
+  EXPECT_GT(solid, 100);
+  EXPECT_GT(wire, 100);
+  EXPECT_LT(point, 30);
+
+  // "POV": the camera rides behind the pilot, which stays in the middle of the picture.
+  d.Click(38, 85);
+  d.Click(19, 11);
+  WindowDriver::Nap(300);
+  const int cx = (kAreaX0 + kAreaX1) / 2, cy = kAreaY1 / 2;
+  for (int i = 0; i < 3; ++i) {
+    Screenshot s = d.ShootWindow();
+    EXPECT_GT(s.Count(cx - 30, cy - 30, cx + 30, cy + 30, Coloured), 20) << i;
+    WindowDriver::Nap(200);
+  }
+
+  d.Key("Escape");
+  EXPECT_EQ(d.WaitExit(), 0);
+}
+
+}  // namespace
