@@ -63,6 +63,7 @@ TForm1::TForm1(form::Application& app, std::optional<uint32_t> seed)
   app.SetOnIdle([this](bool& done) { AppIdle(done); });
   rng.Seed(seed ? *seed : static_cast<uint32_t>(std::time(nullptr)));
   swirl = std::make_unique<Swirl>(955, rng);
+  drawn_.resize(static_cast<size_t>(swirl->count));
   ClearChange(Clear);
   XFChange(XFreq);
   YFChange(YFreq);
@@ -79,7 +80,9 @@ void TForm1::AppIdle(bool& done) {
   auto pixel = [&](const Speck& s, form::Color c) {
     const float px = hx * s.pos.x + hx;
     const float py = hy * s.pos.y + hy;
-    canvas.SetPixel(static_cast<int>(px), static_cast<int>(py), c);
+    const std::pair<int, int> at(static_cast<int>(px), static_cast<int>(py));
+    canvas.SetPixel(at.first, at.second, c);
+    return at;
   };
 
   frame = WrapSub(frame, -1);
@@ -88,8 +91,12 @@ void TForm1::AppIdle(bool& done) {
   if (Trails.Checked() && eraseDelta != 0) {
     for (int32_t i = 0; i < n; ++i) pixel(swirl->specks[i], background);
   } else if (!Trails.Checked()) {
-    canvas.SetBrushColor(background);
-    canvas.FillRect(0, 0, w, h);
+    if (plainLast_) {
+      for (const auto& [x, y] : drawn_) canvas.SetPixel(x, y, background);
+    } else {
+      canvas.SetBrushColor(background);
+      canvas.FillRect(0, 0, w, h);
+    }
   }
 
   swirl->Step(frame);
@@ -103,8 +110,11 @@ void TForm1::AppIdle(bool& done) {
       pixel(swirl->specks[i], kPaletteRelative | form::Rgb(r, g, b));
     }
   } else {
-    for (int32_t i = 0; i < n; ++i) pixel(swirl->specks[i], kPaletteRelative | form::clWhite);
+    for (int32_t i = 0; i < n; ++i) {
+      drawn_[i] = pixel(swirl->specks[i], kPaletteRelative | form::clWhite);
+    }
   }
+  plainLast_ = !Trails.Checked();
 
   done = false;
 }

@@ -78,23 +78,30 @@ TEST_F(IdlerForm, FirstFrameStepsAtOneLessEraseDeltaThenAtOne) {
   EXPECT_EQ(std::memcmp(f.swirl->specks.data(), ref->specks.data(), sizeof(Speck) * 955), 0);
 }
 
-TEST_F(IdlerForm, TrailsOffShowsAtMostOneWhitePixelPerSpeckOnBlack) {
+TEST_F(IdlerForm, TrailsOffShowsExactlyTheSpecksInWhiteOnBlack) {
   f.Trails.SetChecked(true);
   Frames(30);  // leaves coloured trails, which the next plain frame must clear
   f.Trails.SetChecked(false);
-  for (int frame = 0; frame < 3; ++frame) {
+  const std::pair<int, int> sizes[] = {{622, 656}, {622, 656}, {622, 656}, {300, 200},
+                                       {300, 200}, {700, 700}, {700, 700}};
+  for (auto [w, h] : sizes) {
+    SCOPED_TRACE(w);
+    f.SimulateResize(w, h);
     Frames(1);
+    std::set<std::pair<int, int>> specks;
+    for (const Speck& s : f.swirl->specks) specks.insert(PixelOf(s));
     const form::Canvas& c = f.GetCanvas();
-    int white = 0, other = 0;
+    int white = 0, stray = 0;
     for (int y = 0; y < c.Height(); ++y)
       for (int x = 0; x < c.Width(); ++x) {
         const form::Color p = c.Pixel(x, y);
+        const bool speck = specks.count({x, y}) > 0;
         white += p == kWhite;
-        other += p != kWhite && p != kBlack;
+        stray += speck ? p != kWhite : p != kBlack;
       }
     EXPECT_LE(white, 955);
-    EXPECT_GT(white, 800);
-    EXPECT_EQ(other, 0);
+    EXPECT_GT(white, 700);
+    EXPECT_EQ(stray, 0);
   }
 }
 
