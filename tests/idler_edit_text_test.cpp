@@ -17,7 +17,7 @@ struct IntCase {
   std::string written;
 };
 
-TEST(ReadIntText, Cases) {
+TEST(IdlerEditText, IntCases) {
   const std::string digits5000(5000, '7');
   const IntCase cases[] = {
       {"0", 0, false, ""},
@@ -58,7 +58,7 @@ struct FloatCase {
   std::string written;
 };
 
-TEST(ReadFloatText, Cases) {
+TEST(IdlerEditText, FloatCases) {
   const std::string max_text = "340282346638528859811704183484516925440.000000";
   const FloatCase cases[] = {
       {"3.1", 3.1f, false, ""},

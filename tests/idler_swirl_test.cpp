@@ -18,7 +18,7 @@ uint32_t Bits(float f) {
 }
 
 // One speck with every damping factor 1, so that a step changes velocity only by the pull.
-struct OneSpeck : ::testing::Test {
+struct SwirlOneSpeck : ::testing::Test {
   Rng rng;
   Swirl swirl{1, rng};
   Speck& s = swirl.specks[0];
@@ -145,7 +145,7 @@ TEST(SwirlSteer, FurtherAttractorsFollowThePathDividedBySpeckCount) {
   EXPECT_EQ(w.attractors[0].pos.x, 0.5f);
 }
 
-TEST_F(OneSpeck, PullFallsOffAsOneOverDistance) {
+TEST_F(SwirlOneSpeck, PullFallsOffAsOneOverDistance) {
   struct Case {
     float x, strength, dvx;
   } cases[] = {
@@ -168,7 +168,7 @@ TEST_F(OneSpeck, PullFallsOffAsOneOverDistance) {
   }
 }
 
-TEST_F(OneSpeck, WithoutStrengthSpecksCoastAndSlowDown) {
+TEST_F(SwirlOneSpeck, WithoutStrengthSpecksCoastAndSlowDown) {
   swirl.strength = 0.0f;
   swirl.damping = 0.9999998f;
   s.damping = 0.9975f;
@@ -180,7 +180,7 @@ TEST_F(OneSpeck, WithoutStrengthSpecksCoastAndSlowDown) {
   EXPECT_NEAR(s.vel.y, -0.0005 * 0.9975 * 0.9999998, 1e-9);
 }
 
-TEST_F(OneSpeck, OnTheAttractorThePullIsSkipped) {
+TEST_F(SwirlOneSpeck, OnTheAttractorThePullIsSkipped) {
   const float tiny = std::numeric_limits<float>::denorm_min();
   const v3 places[] = {v3(0.0f, 0.0f, 0.0f), v3(tiny, 0.0f, 0.0f), v3(1e-20f, 1e-20f, 0.0f),
                        v3(0.0f, -1e-30f, 0.0f)};
@@ -197,7 +197,7 @@ TEST_F(OneSpeck, OnTheAttractorThePullIsSkipped) {
   }
 }
 
-TEST_F(OneSpeck, MoveWrapsAsOftenAsNeeded) {
+TEST_F(SwirlOneSpeck, MoveWrapsAsOftenAsNeeded) {
   swirl.strength = 0.0f;
   struct Case {
     float pos, vel, want;
@@ -223,7 +223,7 @@ TEST_F(OneSpeck, MoveWrapsAsOftenAsNeeded) {
   }
 }
 
-TEST_F(OneSpeck, NonFiniteOrHugeMotionEndsInsideTheSquare) {
+TEST_F(SwirlOneSpeck, NonFiniteOrHugeMotionEndsInsideTheSquare) {
   const float inf = std::numeric_limits<float>::infinity();
   const float nan = std::numeric_limits<float>::quiet_NaN();
   for (float v : {inf, -inf, nan, 1e30f, -3e38f}) {
