@@ -2,6 +2,7 @@
 // has no surface of its own; everything is drawn into the context's framebuffer object.
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
+#include <GL/gl.h>
 
 #include "gfx/headless.h"
 #include "gfx/platform.h"
@@ -79,7 +80,8 @@ class EglPlatform : public Context::Platform {
     return eglMakeCurrent(egl_->display.dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, egl_->context);
   }
   uint64_t Generation() const override { return egl_->generation; }
-  void Show(unsigned, int, int) override {}
+  // Nothing to show; the frame's work is handed to the driver as a window's would be.
+  void Show(unsigned, int, int) override { glFlush(); }
 
  private:
   std::shared_ptr<HeadlessView::Egl> egl_;  // a context may outlive its view
