@@ -1,0 +1,219 @@
+// The window layer without a display: canvas drawing rules, the command line, and the
+// controls' event contracts that the programs rely on.
+#include "form/form.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "form/application.h"
+#include "form/canvas.h"
+#include "form/controls.h"
+#include "form/headless.h"
+
+namespace {
+
+int CountLit(const form::Canvas& c) {
+  int n = 0;
+  for (int y = 0; y < c.Height(); ++y)
+    for (int x = 0; x < c.Width(); ++x) n += c.Pixel(x, y) != 0;
+  return n;
+}
+
+TEST(Canvas, FillRectLeavesRightAndBottomEdgesAndClips) {
+  form::Canvas c;
+  c.Resize(10, 8, form::clBlack);
+  c.SetBrushColor(form::Rgb(1, 2, 3));
+  c.FillRect(2, 3, 5, 7);
+  EXPECT_EQ(c.Pixel(2, 3), form::Rgb(1, 2, 3));
+  EXPECT_EQ(c.Pixel(4, 6), form::Rgb(1, 2, 3));
+  EXPECT_EQ(c.Pixel(5, 6), 0u);
+  EXPECT_EQ(c.Pixel(4, 7), 0u);
+  EXPECT_EQ(CountLit(c), 12);
+  c.FillRect(-100, -100, 100, 100);
+  EXPECT_EQ(CountLit(c), 80);
+}
+
+TEST(Canvas, PixelsAreClippedAndColoursKeepTheirBytes) {
+  form::Canvas c;
+  c.Resize(4, 4, form::clBlack);
+  c.SetPixel(-1, 0, form::clWhite);
+  c.SetPixel(4, 0, form::clWhite);
+  c.SetPixel(0, 4, form::clWhite);
+  EXPECT_EQ(CountLit(c), 0);
+  // The palette byte is dropped: 0x02BBGGRR draws as the plain colour.
+  c.SetPixel(1, 2, 0x02336699);
+  EXPECT_EQ(c.Pixel(1, 2), 0x336699u);
+  EXPECT_EQ(c.Native()[2 * 4 + 1], 0x996633u);  // stored as 0x00RRGGBB
+}
+
+TEST(Canvas, LinesLeaveTheEndPixelOut) {
+  form::Canvas c;
+  c.Resize(20, 20, form::clBlack);
+  c.SetPenColor(form::clWhite);
+  c.MoveTo(2, 2);
+  c.LineTo(10, 2);
+  EXPECT_EQ(CountLit(c), 8);
+  EXPECT_EQ(c.Pixel(9, 2), form::clWhite);
+  EXPECT_EQ(c.Pixel(10, 2), 0u);
+  c.LineTo(10, 2);  // zero length draws nothing
+  EXPECT_EQ(CountLit(c), 8);
+  c.MoveTo(0, 0);
+  c.LineTo(5, 5);
+  EXPECT_EQ(c.Pixel(4, 4), form::clWhite);
+  EXPECT_EQ(c.Pixel(5, 5), 0u);
+}
+
+TEST(Canvas, FarAwayLinesAreClippedNotWalked) {
+  form::Canvas c;
+  c.Resize(50, 50, form::clBlack);
+  c.SetPenColor(form::clWhite);
+  // A line crossing the surface between points two billion pixels apart finishes at once
+  // and still draws the part that shows.
+  c.MoveTo(-2000000000, 25);
+  c.LineTo(2000000000, 25);
+  EXPECT_EQ(CountLit(c), 50);
+  c.MoveTo(-2147483647, -2147483647);
+  c.LineTo(2147483647, -2147483647);  // misses the surface entirely
+  EXPECT_EQ(CountLit(c), 50);
+}
+
+TEST(Canvas, ResizeKeepsTheOverlapAndFillsTheRest) {
+  form::Canvas c;
+  c.Resize(3, 3, form::clWhite);
+  c.SetPixel(1, 1, form::Rgb(9, 9, 9));
+  c.Resize(5, 2, form::Rgb(1, 1, 1));
+  EXPECT_EQ(c.Pixel(1, 1), form::Rgb(9, 9, 9));
+  EXPECT_EQ(c.Pixel(0, 0), form::clWhite);
+  EXPECT_EQ(c.Pixel(4, 0), form::Rgb(1, 1, 1));
+  c.Resize(0, 0, 0);
+  EXPECT_EQ(c.Width(), 0);
+  c.FillRect(0, 0, 10, 10);  // nothing to fill, nothing to crash
+}
+
+TEST(HeadlessArgs, Table) {
+  struct Case {
+    std::vector<const char*> args;
+    bool ok;
+    bool headless = false;
+    int frames = 0, width = 0, height = 0;
+  } cases[] = {
+      {{}, true, false, 1, 0, 0},
+      {{"--headless"}, true, true, 1, 0, 0},
+      {{"--headless", "--frames", "100", "--size", "640x480", "--png", "x.png"},
+       true,
+       true,
+       100,
+       640,
+       480},
+      {{"--headless", "--frames"}, false},
+      {{"--headless", "--frames", "-3"}, false},
+      {{"--headless", "--frames", "12abc"}, false},
+      {{"--headless", "--frames", "99999999999999999999"}, false},
+      {{"--headless", "--size", "640"}, false},
+      {{"--headless", "--size", "0x10"}, false},
+      {{"--headless", "--seed", "5"}, false},  // not offered to this program
+      {{"--frames", "3"}, false},
+      {{"--bogus"}, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> argv{"prog"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    SCOPED_TRACE(testing::PrintToString(argv));
+    form::HeadlessOptions opt;
+    std::string error;
+    EXPECT_EQ(
+        form::ParseHeadlessArgs(static_cast<int>(argv.size()), argv.data(), false, opt, error),
+        c.ok);
+    if (!c.ok) {
+      EXPECT_FALSE(error.empty());
+      continue;
+    }
+    EXPECT_EQ(opt.headless, c.headless);
+    EXPECT_EQ(opt.frames, c.frames);
+    EXPECT_EQ(opt.width, c.width);
+    EXPECT_EQ(opt.height, c.height);
+  }
+  form::HeadlessOptions opt;
+  std::string error;
+  const char* seeded[] = {"prog", "--headless", "--seed", "4294967295"};
+  ASSERT_TRUE(form::ParseHeadlessArgs(4, seeded, true, opt, error));
+  EXPECT_TRUE(opt.has_seed);
+  EXPECT_EQ(opt.seed, 4294967295u);
+}
+
+class Controls : public ::testing::Test {
+ protected:
+  form::Application app{true};
+  form::Form f{200, 100, "test"};
+};
+
+TEST_F(Controls, TrackBarFiresForTheUserOnly) {
+  form::TrackBar t(f, 0, 0, 100, 20);
+  int changes = 0;
+  t.OnChange = [&](form::TrackBar&) { ++changes; };
+  t.SetPosition(400);
+  EXPECT_EQ(t.Position(), 400);
+  EXPECT_EQ(changes, 0);
+  t.UserMove(5000);  // clamped to the range
+  EXPECT_EQ(t.Position(), 1000);
+  EXPECT_EQ(changes, 1);
+}
+
+TEST_F(Controls, EditFiresWhenTheProgramWritesToo) {
+  form::Edit e(f, 0, 0, 100, 20, "3.1");
+  std::vector<std::string> seen;
+  e.OnChange = [&](form::Edit& sender) { seen.push_back(sender.Text()); };
+  e.SetText("12");
+  e.UserType('a');
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[1], "12a");
+  std::string huge(5000, '9');
+  e.SetText(huge);
+  EXPECT_EQ(e.Text(), huge);
+  e.SetDigitsOnly(true);
+  e.UserType('x');
+  EXPECT_EQ(e.Text(), huge);
+}
+
+TEST_F(Controls, ExceptionsInHandlersAreShownAndTheProgramGoesOn) {
+  form::Button b(f, 0, 0, 50, 20, "Go");
+  int clicks = 0;
+  b.OnClick = [&](form::Button&) {
+    ++clicks;
+    throw std::runtime_error("boom");
+  };
+  b.Click();
+  b.Click();
+  EXPECT_EQ(clicks, 2);
+  app.SetOnIdle([](bool&) { throw std::runtime_error("idle boom"); });
+  EXPECT_TRUE(app.RunIdle());
+  EXPECT_TRUE(app.RunIdle());
+}
+
+TEST_F(Controls, ClientMouseEventsSkipChildControls) {
+  form::Panel p(f, 0, 0, 200, 30);
+  int downs = 0, clicks = 0;
+  f.OnMouseDown = [&](form::Form&, form::MouseButton, form::ShiftState, int, int) { ++downs; };
+  f.OnClick = [&](form::Form&) { ++clicks; };
+  f.SimulateClick(10, 10);  // on the panel
+  EXPECT_EQ(downs, 0);
+  f.SimulateClick(10, 50);
+  EXPECT_EQ(downs, 1);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Controls, AlignedPanelsFollowTheForm) {
+  form::Panel top(f, 0, 0, 10, 30);
+  form::Panel right(f, 0, 0, 40, 10);
+  top.SetAlign(form::Align::Top);
+  right.SetAlign(form::Align::Right);
+  f.SimulateResize(300, 200);
+  EXPECT_EQ(top.Width(), 300);
+  EXPECT_EQ(right.Left(), 260);
+  EXPECT_EQ(right.Top(), 30);
+  EXPECT_EQ(right.Height(), 170);
+  EXPECT_EQ(f.GetCanvas().Width(), 300);
+}
+
+}  // namespace
