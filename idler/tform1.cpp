@@ -36,7 +36,8 @@ void HiddenEdit(form::Edit& e, const char* hint) {
 }  // namespace
 
 TForm1::TForm1(form::Application& app, std::optional<uint32_t> seed)
-    : form::Form(kClientWidth, kClientHeight, "VornDots Win32 by Toys 19981021 toys project"),
+    : form::Form(kClientWidth, kClientHeight,
+                 "VornDots Win32 by Toys 19981021 see the Toys README"),
       Trails(*this, 8, 8, 17, 17),
       Clear(*this, 8, 32, 97, 21, "0"),
       XFreq(*this, 8, 56, 97, 21, "2"),
