@@ -1,0 +1,104 @@
+// yoyo: the sampler per accepted point and per failing slot (10000 candidates) with 6 nodes,
+// and one frame (1600-point cloud, 45 yoyos, the 3 extra cubes) against a present-only loop of
+// the same drawing area, and a frame whose slot fails, in the real window and headless. The
+// window cases need DISPLAY (an Xvfb will do) and are skipped without it. Frames are timed
+// by the wall clock: the software rasteriser draws on threads of its own.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "form/application.h"
+#include "yoyo/fieldmodel.h"
+#include "yoyo/yoyodlg.h"
+
+namespace {
+
+void BM_SamplePerPoint(benchmark::State& state) {
+  std::srand(1);
+  FieldModel model;
+  SceneObject cloud;
+  cloud.AllocVertices(1600);
+  int32_t slot = 0;
+  for (auto _ : state) {
+    slot = model.Sample(cloud, 0.25f, 0.01f, slot, 1) % 1600;
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SamplePerPoint);
+
+void BM_SampleFailingSlot(benchmark::State& state) {
+  std::srand(1);
+  FieldModel model;
+  SceneObject cloud;
+  cloud.AllocVertices(1600);
+  for (auto _ : state) benchmark::DoNotOptimize(model.Sample(cloud, 100.0f, 0.01f, 0, 10));
+  state.SetItemsProcessed(state.iterations() * FieldModel::kMaxCandidates);
+}
+BENCHMARK(BM_SampleFailingSlot);
+
+enum class Kind { Full, PresentOnly, FailingSlot };
+
+// The start-up dialog with its cloud complete and the extra cubes on.
+void Frames(benchmark::State& state, bool headless, Kind kind) {
+  if (!headless && !std::getenv("DISPLAY")) {
+    state.SkipWithError("no DISPLAY");
+    return;
+  }
+  std::srand(1);
+  form::Application app(headless);
+  CYoyoDlg dlg;
+  for (int i = 0; i < 50; ++i) app.PumpEvents();
+  while (dlg.generating) dlg.Frame();
+  if (!dlg.renderer.ready) {
+    state.SkipWithError("no 3-D device");
+    return;
+  }
+  dlg.Stuff.SetChecked(true);
+  if (kind == Kind::FailingSlot) {
+    // A generation whose band is never met: every frame spends 10000 candidates on one slot.
+    dlg.level = 100.0f;
+    dlg.generated = 1590;
+    dlg.generating = true;
+  }
+  for (auto _ : state) {
+    if (kind == Kind::PresentOnly) {
+      dlg.scene.BeginFrame();
+      dlg.scene.EndFrame();
+    } else {
+      dlg.Frame();
+    }
+  }
+  state.SetItemsProcessed(state.iterations());
+  dlg.Close();
+  app.PumpEvents();
+}
+
+void BM_WindowFrame(benchmark::State& s) {
+  Frames(s, false, Kind::Full);
+}
+void BM_WindowPresentOnly(benchmark::State& s) {
+  Frames(s, false, Kind::PresentOnly);
+}
+void BM_WindowFailingSlotFrame(benchmark::State& s) {
+  Frames(s, false, Kind::FailingSlot);
+}
+void BM_HeadlessFrame(benchmark::State& s) {
+  Frames(s, true, Kind::Full);
+}
+void BM_HeadlessPresentOnly(benchmark::State& s) {
+  Frames(s, true, Kind::PresentOnly);
+}
+void BM_HeadlessFailingSlotFrame(benchmark::State& s) {
+  Frames(s, true, Kind::FailingSlot);
+}
+BENCHMARK(BM_WindowFrame)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_WindowPresentOnly)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_WindowFailingSlotFrame)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_HeadlessFrame)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_HeadlessPresentOnly)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_HeadlessFailingSlotFrame)->MinTime(2.0)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
