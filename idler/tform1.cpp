@@ -78,6 +78,7 @@ void TForm1::AppIdle(bool& done) {
   const float hy = static_cast<float>(h) * 0.5f;
   const int32_t n = swirl->count;
   const form::Color background = GetColor();
+  const bool trails = Trails.Checked();
   auto pixel = [&](const Speck& s, form::Color c) {
     const float px = hx * s.pos.x + hx;
     const float py = hy * s.pos.y + hy;
@@ -89,9 +90,9 @@ void TForm1::AppIdle(bool& done) {
   frame = WrapSub(frame, -1);
   swirl->Step(WrapSub(frame, eraseDelta));
 
-  if (Trails.Checked() && eraseDelta != 0) {
+  if (trails && eraseDelta != 0) {
     for (int32_t i = 0; i < n; ++i) pixel(swirl->specks[i], background);
-  } else if (!Trails.Checked()) {
+  } else if (!trails) {
     if (plainLast_) {
       for (const auto& [x, y] : drawn_) canvas.SetPixel(x, y, background);
     } else {
@@ -102,7 +103,7 @@ void TForm1::AppIdle(bool& done) {
 
   swirl->Step(frame);
 
-  if (Trails.Checked()) {
+  if (trails) {
     for (int32_t i = 0; i < n; ++i) {
       const float c = swirl->phase * (static_cast<float>(i) / static_cast<float>(n)) * 4.0f;
       const int r = static_cast<int>(std::cos(0.71f * c) * 64.5f + 127.5f + 63.0f);
@@ -115,7 +116,7 @@ void TForm1::AppIdle(bool& done) {
       drawn_[i] = pixel(swirl->specks[i], kPaletteRelative | form::clWhite);
     }
   }
-  plainLast_ = !Trails.Checked();
+  plainLast_ = !trails;
 
   done = false;
 }
