@@ -69,10 +69,11 @@ class Context {
   // What the GL offered: depth 0..1 clipping natively (else a fix-up of the projection).
   bool HasClipControl() const;
 
+ private:
+  friend class Device;
   Impl& impl() { return *impl_; }
   const Impl& impl() const { return *impl_; }
 
- private:
   std::unique_ptr<Impl> impl_;
   Device device_;
 };
