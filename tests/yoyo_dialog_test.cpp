@@ -240,6 +240,18 @@ TEST_F(DialogTest, FillModeButtons) {
   EXPECT_EQ(dlg->scene.fillMode, 3);
 }
 
+TEST_F(DialogTest, AboutBoxFromF1) {
+  EXPECT_TRUE(dlg->SimulateKey(form::kF1));
+  app.SetOnIdle([](bool&) {});
+  app.RunIdle();  // the box opens from the event loop (and closes at once without a display)
+  CAboutDlg about;
+  EXPECT_EQ(about.Caption(), "About yoyo");
+  EXPECT_EQ(about.Text.Caption(), "yoyo Version 1.0");
+  EXPECT_EQ(about.OK.Caption(), "OK");
+  EXPECT_EQ(about.ClientWidth(), 326);
+  EXPECT_EQ(about.ClientHeight(), 89);
+}
+
 TEST_F(DialogTest, EnterDoesNothingAndEscapeEnds) {
   EXPECT_TRUE(dlg->SimulateKey(form::kReturn));
   EXPECT_TRUE(dlg->model);
