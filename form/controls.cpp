@@ -155,7 +155,11 @@ int Container::ClientHeight() const {
 }
 
 void Container::Realign() {
-  int left = 0, top = 0, right = ClientWidth(), bottom = ClientHeight();
+  // A bevelled frame takes one pixel on each side of the client area.
+  const int inset =
+      widget_->box() == FL_FLAT_BOX || widget_->box() == FL_NO_BOX || dynamic_cast<Form*>(this) ? 0
+                                                                                                : 1;
+  int left = inset, top = inset, right = ClientWidth() - inset, bottom = ClientHeight() - inset;
   for (Control* c : children_)
     if (c->GetAlign() == Align::Top && c->Visible()) {
       c->SetBounds(left, top, right - left, c->Height());
@@ -215,6 +219,7 @@ void Panel::SetBevel(Bevel outer) {
                : outer == Bevel::Lowered ? FL_THIN_DOWN_BOX
                                          : FL_FLAT_BOX);
   widget_->redraw();
+  Realign();
 }
 
 void Panel::SetColor(Color color) {

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -59,10 +60,11 @@ class WindowDriver {
   Screenshot Shoot();
   Screenshot ShootWindow();
 
-  // Waits (up to `timeout_s`) until `pred()` holds, polling every 50 ms.
+  // Waits (up to `timeout_s` of wall time) until `pred()` holds, polling every 50 ms.
   template <class Pred>
   bool WaitFor(Pred pred, double timeout_s = 20.0) {
-    for (int i = 0; i < static_cast<int>(timeout_s * 20); ++i) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout_s);
+    while (std::chrono::steady_clock::now() < end) {
       if (pred()) return true;
       Nap(50);
     }
