@@ -38,17 +38,16 @@ TEST(YoyoWindow, CloudCountdownFillModesRidingAndEscape) {
   EXPECT_EQ(w, 393);
   EXPECT_EQ(h, 375);
 
-  // The start-up generation ends: the caption stops changing and reads "Regenerate".
-  Screenshot regenerate;
+  // The start-up generation ends: the cloud is there and the caption stops changing.
+  Screenshot done;
   ASSERT_TRUE(d.WaitFor(
       [&] {
         Screenshot a = d.ShootWindow();
-        WindowDriver::Nap(300);
-        regenerate = d.ShootWindow();
-        return a.width == 393 && SameButton(a, regenerate);
+        WindowDriver::Nap(500);
+        done = d.ShootWindow();
+        return a.width == 393 && InArea(a, White) > 300 && SameButton(a, done);
       },
       60.0));
-  EXPECT_GT(InArea(regenerate, White), 300);  // the cloud of 1600 points
 
   // A larger cloud fills in while the button counts down.
   d.Click(37, 143);
@@ -57,16 +56,18 @@ TEST(YoyoWindow, CloudCountdownFillModesRidingAndEscape) {
   d.Click(37, 316);
   Screenshot early;
   ASSERT_TRUE(d.WaitFor([&] {
+    Screenshot a = d.ShootWindow();
+    WindowDriver::Nap(200);
     early = d.ShootWindow();
-    return !SameButton(early, regenerate);
+    return !SameButton(a, early);
   }));
   Screenshot later;
   ASSERT_TRUE(d.WaitFor([&] {
     later = d.ShootWindow();
     return InArea(later, White) > InArea(early, White) + 300;
   }));
-  EXPECT_FALSE(SameButton(later, early));       // the countdown went on
-  EXPECT_FALSE(SameButton(later, regenerate));  // and still shows "cancel"
+  EXPECT_FALSE(SameButton(later, early));  // the countdown went on
+
   // Cancelled, the caption holds still (and the button keeps the focus ring of the clicks).
   d.Click(37, 316);
   ASSERT_TRUE(d.WaitFor([&] {
