@@ -38,6 +38,13 @@ float Distance(const v3& p, const v3& q) {
   return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
+// d^p in double precision. A float squared is exact in double, so the usual power 2 needs
+// no call to pow and gives the very same value.
+double Power(float d, float p) {
+  const double x = d;
+  return p == 2.0f ? x * x : std::pow(x, static_cast<double>(p));
+}
+
 }  // namespace
 
 int DrawRand() {
@@ -124,7 +131,7 @@ float FieldModel::FieldAt(const v3& p) const {
   for (int32_t k = 0; k < nodeCount; ++k) {
     const FieldNode& n = nodes[k];
     float d = Distance(p, n.pos);
-    sum = ToFloat(sum + n.mass / std::pow(static_cast<double>(d), static_cast<double>(n.pow)));
+    sum = ToFloat(sum + n.mass / Power(d, n.pow));
   }
   return sum;
 }
