@@ -20,6 +20,7 @@ void Canvas::Resize(int width, int height, Color fill) {
   width_ = width;
   height_ = height;
   dirty_ = true;
+  filled_.valid = false;
 }
 
 void Canvas::FillRect(int left, int top, int right, int bottom) {
@@ -29,11 +30,21 @@ void Canvas::FillRect(int left, int top, int right, int bottom) {
   bottom = std::min(bottom, height_);
   if (left >= right || top >= bottom) return;
   const uint32_t v = ToNative(brush_);
+  dirty_ = true;
+  Filled& f = filled_;
+  if (f.valid && f.left == left && f.top == top && f.right == right && f.bottom == bottom &&
+      f.native == v) {
+    for (uint32_t at : f.touched) pixels_[at] = v;
+    f.touched.clear();
+    return;
+  }
   for (int y = top; y < bottom; ++y) {
     uint32_t* row = pixels_.data() + static_cast<size_t>(y) * width_;
     std::fill(row + left, row + right, v);
   }
-  dirty_ = true;
+  if (f.touched.capacity() < kMaxTouched) f.touched.reserve(kMaxTouched);
+  f.touched.clear();
+  f = Filled{true, left, top, right, bottom, v, std::move(f.touched)};
 }
 
 Color Canvas::Pixel(int x, int y) const {
@@ -120,6 +131,7 @@ void Canvas::LineTo(int x, int y) {
   pen_x_ = x;
   pen_y_ = y;
   dirty_ = true;
+  filled_.valid = false;
 }
 
 }  // namespace form

@@ -37,8 +37,12 @@ class Canvas {
   void SetPixel(int x, int y, Color c) {
     if (static_cast<unsigned>(x) < static_cast<unsigned>(width_) &&
         static_cast<unsigned>(y) < static_cast<unsigned>(height_)) {
-      pixels_[static_cast<size_t>(y) * width_ + x] = ToNative(c);
+      const size_t at = static_cast<size_t>(y) * width_ + x;
+      pixels_[at] = ToNative(c);
       dirty_ = true;
+      if (filled_.valid && x >= filled_.left && x < filled_.right && y >= filled_.top &&
+          y < filled_.bottom)
+        Touch(at);
     }
   }
   Color Pixel(int x, int y) const;
@@ -54,7 +58,10 @@ class Canvas {
 
   // Rows top to bottom, each pixel 0x00RRGGBB (the X server's 24-bit layout).
   const uint32_t* Native() const { return pixels_.data(); }
-  uint32_t* Native() { return pixels_.data(); }
+  uint32_t* Native() {
+    filled_.valid = false;
+    return pixels_.data();
+  }
 
   // True once something was drawn since the last call; the window layer presents only then.
   bool TakeDirty() {
@@ -70,6 +77,25 @@ class Canvas {
   static Color FromNative(uint32_t n) { return ToNative(n); }
 
  private:
+  // The last FillRect, and the pixels set inside its rectangle since: filling the same
+  // rectangle with the same colour again only needs to restore those (a frame that
+  // clears its area and sets a few thousand pixels then costs as many stores, not a fill
+  // of the whole area).
+  struct Filled {
+    bool valid = false;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    uint32_t native = 0;
+    std::vector<uint32_t> touched;  // pixel indices, at most kMaxTouched
+  };
+  static constexpr size_t kMaxTouched = 1 << 16;
+  void Touch(size_t at) {
+    if (filled_.touched.size() < kMaxTouched)
+      filled_.touched.push_back(static_cast<uint32_t>(at));
+    else
+      filled_.valid = false;
+  }
+
+  Filled filled_;
   int width_ = 0;
   int height_ = 0;
   std::vector<uint32_t> pixels_;

@@ -27,7 +27,8 @@ struct Presenter::State {
   GC gc = nullptr;
   int width = 0;
   int height = 0;
-  bool pending = false;
+  bool pending = false;    // puts of this frame not yet sent
+  bool in_flight = false;  // puts sent that the server may still be reading
 
   void Release() {
     if (image) {
@@ -111,6 +112,11 @@ void Presenter::Blit(const Canvas& canvas, int origin_x, int origin_y,
     const int w = x1 - x0, h = y1 - y0;
     if (s_->shm_ok && s_->Ensure(win->w(), win->h())) {
       if (!s_->gc) s_->gc = XCreateGC(fl_display, xid, 0, nullptr);
+      if (s_->in_flight) {
+        // The server may still be copying the last frame out of the image.
+        XSync(fl_display, False);
+        s_->in_flight = false;
+      }
       for (int y = 0; y < h; ++y) {
         const uint32_t* row = src + static_cast<size_t>(y0 - origin_y + y) * cw + (x0 - origin_x);
         std::memcpy(s_->image->data + static_cast<size_t>(y0 + y) * s_->image->bytes_per_line +
@@ -118,7 +124,8 @@ void Presenter::Blit(const Canvas& canvas, int origin_x, int origin_y,
                     row, static_cast<size_t>(w) * 4);
       }
       // Each rectangle has its own place in the window-sized image, so the copies of one
-      // frame never overwrite each other; Finish waits for the server once.
+      // frame never overwrite each other. The server copies while the program computes
+      // its next frame; the next present waits for it before touching the image.
       XShmPutImage(fl_display, xid, s_->gc, s_->image, x0, y0, x0, y0, static_cast<unsigned>(w),
                    static_cast<unsigned>(h), False);
       s_->pending = true;
@@ -146,12 +153,9 @@ void Presenter::Blit(const Canvas& canvas, int origin_x, int origin_y,
 
 void Presenter::Finish() {
   if (!fl_display) return;
-  if (s_->pending) {
-    XSync(fl_display, False);
-    s_->pending = false;
-  } else {
-    XFlush(fl_display);
-  }
+  XFlush(fl_display);
+  if (s_->pending) s_->in_flight = true;
+  s_->pending = false;
 }
 
 }  // namespace form

@@ -34,6 +34,38 @@ TEST(Canvas, FillRectLeavesRightAndBottomEdgesAndClips) {
   EXPECT_EQ(CountLit(c), 80);
 }
 
+// Refilling the last rectangle restores only what was set since; the picture must be the
+// same as a full fill whatever was drawn in between.
+TEST(Canvas, RefillingTheSameRectangleGivesTheSamePicture) {
+  form::Canvas c;
+  c.Resize(30, 20, form::clWhite);
+  auto check = [&](const char* what) {
+    SCOPED_TRACE(what);
+    for (int y = 5; y < 20; ++y)
+      for (int x = 0; x < 30; ++x) ASSERT_EQ(c.Pixel(x, y), 0u) << x << "," << y;
+  };
+  c.SetBrushColor(form::clBlack);
+  c.FillRect(0, 5, 30, 20);
+  c.SetPixel(3, 7, form::clWhite);
+  c.SetPixel(2, 2, form::Rgb(5, 5, 5));  // outside the rectangle: stays
+  c.FillRect(0, 5, 30, 20);
+  check("pixels");
+  EXPECT_EQ(c.Pixel(2, 2), form::Rgb(5, 5, 5));
+  c.SetPenColor(form::clWhite);
+  c.MoveTo(0, 10);
+  c.LineTo(29, 19);
+  c.FillRect(0, 5, 30, 20);
+  check("line");
+  c.SetBrushColor(form::Rgb(1, 1, 1));
+  c.FillRect(0, 5, 30, 20);
+  c.SetBrushColor(form::clBlack);
+  c.FillRect(0, 5, 30, 20);
+  check("other colour");
+  c.Native()[6 * 30 + 6] = 123;
+  c.FillRect(0, 5, 30, 20);
+  check("raw write");
+}
+
 TEST(Canvas, PixelsAreClippedAndColoursKeepTheirBytes) {
   form::Canvas c;
   c.Resize(4, 4, form::clBlack);
