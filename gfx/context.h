@@ -68,6 +68,8 @@ class Context {
 
   // What the GL offered: depth 0..1 clipping natively (else a fix-up of the projection).
   bool HasClipControl() const;
+  // Whether the GL draws with a software rasteriser (llvmpipe, softpipe, swrast).
+  bool IsSoftware() const;
 
  private:
   friend class Device;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "gfx/platform.h"
 
@@ -85,6 +86,11 @@ Result Context::Init(int width, int height) {
   if (version < 30) return kNoDevice;  // no framebuffer objects to keep the picture in
   s.clipControl = version >= 45 || HasExtension("GL_ARB_clip_control");
   if (s.clipControl) glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string name = renderer ? renderer : "";
+  s.software =
+      name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+      name.find("swrast") != std::string::npos || name.find("Software") != std::string::npos;
 
   glGenFramebuffers(1, &s.fbo);
   glGenRenderbuffers(1, &s.colorBuffer);
@@ -186,6 +192,9 @@ const Stats& Context::GetStats() const {
 }
 bool Context::HasClipControl() const {
   return impl_->clipControl;
+}
+bool Context::IsSoftware() const {
+  return impl_->software;
 }
 
 bool Context::ReadPixels(std::vector<uint32_t>& out) const {

@@ -31,6 +31,7 @@ struct Context::Impl {
   uint64_t generation = 0;
   bool alive = false;
   bool clipControl = false;
+  bool software = false;  // the GL renderer is a software rasteriser
   unsigned fbo = 0;
   unsigned colorBuffer = 0;
   unsigned depthBuffer = 0;

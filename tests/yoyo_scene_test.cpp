@@ -85,6 +85,18 @@ TEST(DeviceRendererTest, FixedProjectionAndClipVolumeOfTheArea) {
   EXPECT_FLOAT_EQ(v.clipHeight, 1.5f);
 }
 
+// The headless context here is Mesa's software rasteriser, and the renderer says so.
+TEST(DeviceRendererTest, CreateTellsASoftwareRasteriser) {
+  DeviceRenderer r;
+  gfx::HeadlessView view(64, 48);
+  r.SetWindow(&view);
+  EXPECT_FALSE(r.software);
+  ASSERT_GE(r.Create(), 0);
+  EXPECT_TRUE(r.ready);
+  EXPECT_TRUE(r.software);
+  r.Destroy();
+}
+
 TEST(DeviceRendererTest, WithoutADeviceNothingIsDrawnAndDestroyIsSafe) {
   DeviceRenderer r;
   r.Destroy();

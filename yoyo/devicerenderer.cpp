@@ -139,6 +139,7 @@ HRESULT DeviceRenderer::BuildContext() {
     return r < 0 ? r : E_FAIL;
   }
   context->SetClearColor(0);  // black: no background is ever set
+  software = context->IsSoftware();
   return S_OK;
 }
 
