@@ -64,7 +64,6 @@ TForm1::TForm1(form::Application& app, std::optional<uint32_t> seed)
   app.SetOnIdle([this](bool& done) { AppIdle(done); });
   rng.Seed(seed ? *seed : static_cast<uint32_t>(std::time(nullptr)));
   swirl = std::make_unique<Swirl>(955, rng);
-  drawn_.resize(static_cast<size_t>(swirl->count));
   ClearChange(Clear);
   XFChange(XFreq);
   YFChange(YFreq);
@@ -82,9 +81,7 @@ void TForm1::AppIdle(bool& done) {
   auto pixel = [&](const Speck& s, form::Color c) {
     const float px = hx * s.pos.x + hx;
     const float py = hy * s.pos.y + hy;
-    const std::pair<int, int> at(static_cast<int>(px), static_cast<int>(py));
-    canvas.SetPixel(at.first, at.second, c);
-    return at;
+    canvas.SetPixel(static_cast<int>(px), static_cast<int>(py), c);
   };
 
   frame = WrapSub(frame, -1);
@@ -93,12 +90,8 @@ void TForm1::AppIdle(bool& done) {
   if (trails && eraseDelta != 0) {
     for (int32_t i = 0; i < n; ++i) pixel(swirl->specks[i], background);
   } else if (!trails) {
-    if (plainLast_) {
-      for (const auto& [x, y] : drawn_) canvas.SetPixel(x, y, background);
-    } else {
-      canvas.SetBrushColor(background);
-      canvas.FillRect(0, 0, w, h);
-    }
+    canvas.SetBrushColor(background);
+    canvas.FillRect(0, 0, w, h);
   }
 
   swirl->Step(frame);
@@ -113,10 +106,9 @@ void TForm1::AppIdle(bool& done) {
     }
   } else {
     for (int32_t i = 0; i < n; ++i) {
-      drawn_[i] = pixel(swirl->specks[i], kPaletteRelative | form::clWhite);
+      pixel(swirl->specks[i], kPaletteRelative | form::clWhite);
     }
   }
-  plainLast_ = !trails;
 
   done = false;
 }

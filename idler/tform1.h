@@ -46,11 +46,4 @@ class TForm1 : public form::Form {
   // 4-pixel borders and 19-pixel caption bar.
   static constexpr int kClientWidth = 622;
   static constexpr int kClientHeight = 656;
-
- private:
-  // What the last frame left on the canvas: while `plainLast_` holds, the picture is the form's
-  // colour but for the pixels in `drawn_`, so a plain frame need only black out those instead
-  // of filling the whole client area; the picture is the same.
-  std::vector<std::pair<int, int>> drawn_;
-  bool plainLast_ = true;
 };
