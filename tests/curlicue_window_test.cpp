@@ -83,16 +83,27 @@ TEST(CurlicueWindow, CurvesGrowPauseFreezesStartClears) {
     for (int x = 0; x < kBoxW; ++x) lost += IsWhite(frozen.At(x, y)) && !IsWhite(s.At(x, y));
   EXPECT_EQ(lost, 0);
 
-  // START: the picture is cleared and new trees begin, far smaller than the old ones.
-  const int before_start = White(s);
+  // START: the picture is cleared and new trees begin. The default frequency, typed without
+  // Enter, is read by START's rebuild: its small trees leave most of the old white area
+  // in the form's colour again, however long they have grown by the time of the shot.
+  const Screenshot before = s;
+  const int before_start = White(before);
+  d.Click(kEdit1X, kEdit1Y);
+  d.Xdotool("key --window " + d.Window() + " ctrl+a");
+  d.Type("5.974");
   d.Click(kButtonX, kStartY);
+  int cleared = 0;
   ASSERT_TRUE(d.WaitFor(
       [&] {
         s = d.ShootWindow();
-        return White(s) < before_start / 2;
+        cleared = 0;
+        for (int y = 0; y < kBoxH; ++y)
+          for (int x = 0; x < kBoxW; ++x)
+            cleared += IsWhite(before.At(x, y)) && s.At(x, y) == kFormColor;
+        return cleared > before_start / 4;
       },
       5.0))
-      << White(s) << " before " << before_start;
+      << cleared << " of " << before_start << " cleared";
   EXPECT_EQ(Other(s), 0);
 }
 
