@@ -1,6 +1,5 @@
 // fizz: the bubble scene. No arguments for the window; --headless runs the same frames
 // through an EGL context and can write the last picture to a PNG file.
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -8,7 +7,7 @@
 #include "fizz/scene_app.h"
 #include "form/application.h"
 #include "form/headless.h"
-#include "form/png_file.h"
+#include "form/headless_run.h"
 
 namespace {
 
@@ -19,22 +18,14 @@ int RunHeadless(const form::HeadlessOptions& opt) {
   CSceneDlg& dlg = *app.dialog;
   if (opt.width > 0 && opt.height > 0) dlg.SimulateResize(opt.width, opt.height);
 
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < opt.frames; ++i) framework.RunIdle();
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double fps = form::RunFrames(framework, opt.frames);
 
-  int status = 0;
-  if (!opt.png.empty()) {
-    std::vector<uint32_t> pixels;
-    const gfx::Context* ctx = dlg.renderer ? dlg.renderer->context.get() : nullptr;
-    if (!ctx || !ctx->ReadPixels(pixels) ||
-        !form::WritePng(opt.png, ctx->Width(), ctx->Height(), pixels.data())) {
-      std::fprintf(stderr, "fizz: could not write %s\n", opt.png.c_str());
-      status = 1;
-    }
-  }
-  std::printf("%.1f fps\n", seconds > 0.0 ? opt.frames / seconds : 0.0);
+  // The back buffer's picture; nothing to write when no 3-D context could be had.
+  std::vector<uint32_t> pixels;
+  const gfx::Context* ctx = dlg.renderer ? dlg.renderer->context.get() : nullptr;
+  const bool ok = ctx && ctx->ReadPixels(pixels);
+  const int status = form::FinishHeadless("fizz", opt, fps, ok ? ctx->Width() : 0,
+                                          ok ? ctx->Height() : 0, pixels.data());
   app.ExitInstance();
   return status;
 }

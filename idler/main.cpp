@@ -1,5 +1,4 @@
 // The idler program: its window, or with --headless a run of frames written to a PNG file.
-#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -7,7 +6,7 @@
 
 #include "form/application.h"
 #include "form/headless.h"
-#include "form/png_file.h"
+#include "form/headless_run.h"
 #include "idler/tform1.h"
 
 namespace {
@@ -17,18 +16,9 @@ int RunHeadless(const form::HeadlessOptions& opt) {
   app.SetTitle("IDLER2");
   TForm1 f(app, opt.has_seed ? std::optional<uint32_t>(opt.seed) : std::nullopt);
   if (opt.width > 0) f.SimulateResize(opt.width, opt.height);
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < opt.frames; ++i) app.RunIdle();
-  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  const form::Canvas& canvas = f.GetCanvas();
-  if (!opt.png.empty() &&
-      !form::WritePng(opt.png, canvas.Width(), canvas.Height(), canvas.Native())) {
-    std::fprintf(stderr, "cannot write %s\n", opt.png.c_str());
-    return 1;
-  }
-  const double fps = took.count() > 0.0 ? opt.frames / took.count() : 0.0;
-  std::printf("%.1f fps\n", fps);
-  return 0;
+  const double fps = form::RunFrames(app, opt.frames);
+  const form::Canvas& c = f.GetCanvas();
+  return form::FinishHeadless("idler", opt, fps, c.Width(), c.Height(), c.Native());
 }
 
 }  // namespace

@@ -1,0 +1,21 @@
+// The end of every program's headless run: frames driven through the application, the
+// picture written to the PNG file asked for, the frame rate printed on one line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "form/application.h"
+#include "form/headless.h"
+
+namespace form {
+
+// Runs `frames` idle calls and returns the frames per second they ran at (0 for none).
+double RunFrames(Application& app, int frames);
+
+// Writes the picture (0x00RRGGBB rows) to opt.png when one was asked for, then prints the
+// rate. Returns the exit status: 1 when the file could not be written, else 0.
+int FinishHeadless(const std::string& program, const HeadlessOptions& opt, double fps, int width,
+                   int height, const uint32_t* pixels);
+
+}  // namespace form
