@@ -49,26 +49,31 @@ void WindowDriver::Nap(int ms) {
 }
 
 WindowDriver::WindowDriver(int screen_width, int screen_height) {
-  // A display number of our own: lock files tell which are taken.
-  for (int n = 100 + getpid() % 300; n < 1000; ++n) {
-    std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-    struct stat st;
-    if (stat(lock.c_str(), &st) == 0) continue;
-    display_ = ":" + std::to_string(n);
-    std::string screen = std::to_string(screen_width) + "x" + std::to_string(screen_height) + "x24";
-    xvfb_pid_ = Spawn({"Xvfb", display_, "-screen", "0", screen, "-nolisten", "tcp"}, "");
-    break;
-  }
-  if (xvfb_pid_ <= 0) return;
-  bool up = WaitFor(
-      [&] { return system(("xdpyinfo -display " + display_ + " >/dev/null 2>&1").c_str()) == 0; },
-      20.0);
-  if (!up) {
-    kill(xvfb_pid_, SIGTERM);
-    waitpid(xvfb_pid_, nullptr, 0);
+  // Xvfb picks a free display number itself and writes it to the pipe once it accepts
+  // connections, so tests running side by side never share (or steal) a display.
+  int fds[2];
+  if (pipe(fds) != 0) return;
+  const std::string screen =
+      std::to_string(screen_width) + "x" + std::to_string(screen_height) + "x24";
+  xvfb_pid_ = Spawn(
+      {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"},
+      "");
+  close(fds[1]);
+  std::string number;
+  char c;
+  // Xvfb writes the number and a newline when ready; end of file means it failed.
+  while (xvfb_pid_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+  close(fds[0]);
+  if (xvfb_pid_ <= 0 || number.empty()) {
+    if (xvfb_pid_ > 0) {
+      kill(xvfb_pid_, SIGTERM);
+      waitpid(xvfb_pid_, nullptr, 0);
+    }
     xvfb_pid_ = -1;
+    return;
   }
-  shot_path_ = "/tmp/toys-shot-" + std::to_string(getpid()) + "-" + display_.substr(1) + ".png";
+  display_ = ":" + number;
+  shot_path_ = "/tmp/toys-shot-" + std::to_string(getpid()) + "-" + number + ".png";
 }
 
 WindowDriver::~WindowDriver() {
