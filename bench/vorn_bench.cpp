@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "bench/window_frames.h"
 #include "form/application.h"
 #include "vorn/tform1.h"
 #include "vorn/tokbottomdlg.h"
@@ -36,39 +37,22 @@ void BM_FrameNoPresent(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameNoPresent);
 
-// A shown window whose frames are presented: either the full frame or only the present.
-void WindowFrames(benchmark::State& state, bool full) {
-  if (!std::getenv("DISPLAY")) {
-    state.SkipWithError("no DISPLAY");
-    return;
-  }
+void WindowBench(benchmark::State& state, bool full) {
+  if (!HaveDisplay(state)) return;
   form::Application app(false);
   TOKBottomDlg dlg;
   TForm1 f(app, dlg);
-  f.Show();
-  for (int i = 0; i < 50; ++i) app.PumpEvents();
-  app.RunIdle();
-  for (auto _ : state) {
-    if (full) {
-      app.RunIdle();
-    } else {
-      f.GetCanvas().MarkDirty();
-      f.Present();
-    }
-  }
-  state.SetItemsProcessed(state.iterations());
-  f.Close();
-  app.PumpEvents();
+  WindowFrames(state, full, app, f);
 }
 
 void BM_FramePresent(benchmark::State& state) {
-  WindowFrames(state, true);
+  WindowBench(state, true);
 }
 void BM_PresentOnly(benchmark::State& state) {
-  WindowFrames(state, false);
+  WindowBench(state, false);
 }
-BENCHMARK(BM_FramePresent)->MinTime(2.0);
-BENCHMARK(BM_PresentOnly)->MinTime(2.0);
+BENCHMARK(BM_FramePresent)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_PresentOnly)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
 
