@@ -185,6 +185,13 @@ void Application::RemoveForm(Form* f) {
   l.erase(std::remove(l.begin(), l.end(), f), l.end());
 }
 
+void Fire(const std::function<void()>& fn) {
+  if (Application* app = Application::Current())
+    app->Guard(fn);
+  else
+    fn();
+}
+
 void ShowMessage(const std::string& caption, const std::string& text) {
   Application* app = Application::Current();
   if (!app || app->Headless()) {

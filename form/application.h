@@ -78,6 +78,10 @@ class Application {
   Forms* forms_;
 };
 
+// Runs an event handler as the event loop does: through the current application's Guard,
+// so that an escaping exception is shown; directly when there is no application.
+void Fire(const std::function<void()>& fn);
+
 // A modal message box with one OK button. Runs a nested event loop (idle calls continue
 // unless it was opened from inside the idle handler). Headless: prints to stderr.
 void ShowMessage(const std::string& caption, const std::string& text);

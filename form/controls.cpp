@@ -21,15 +21,6 @@
 namespace form {
 namespace {
 
-// Runs an event handler the way the event loop does: an escaping exception is shown.
-template <class Fn>
-void Fire(Fn&& fn) {
-  if (Application* app = Application::Current())
-    app->Guard(fn);
-  else
-    fn();
-}
-
 Form* FormOf(Control* c) {
   while (c && c->Parent()) c = c->Parent();
   return dynamic_cast<Form*>(c);

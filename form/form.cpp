@@ -133,54 +133,28 @@ void Form::SetModalResult(int result) {
 }
 
 void Form::Close() {
-  if (OnCloseQuery && !OnCloseQuery(*this)) return;
-  if (modal_) {
-    modal_result_ = mrCancel;
-  }
-  widget_->hide();
-  if (OnClose) OnClose(*this);
+  HandleClose();
 }
 
 void Form::HandleClose() {
-  Application* app = Application::Current();
   bool close = true;
-  auto query = [&] { close = !OnCloseQuery || OnCloseQuery(*this); };
-  if (app)
-    app->Guard(query);
-  else
-    query();
+  Fire([&] { close = !OnCloseQuery || OnCloseQuery(*this); });
   if (!close) return;
   if (modal_) modal_result_ = mrCancel;
   widget_->hide();
-  if (OnClose) {
-    if (app)
-      app->Guard([&] { OnClose(*this); });
-    else
-      OnClose(*this);
-  }
+  if (OnClose) Fire([&] { OnClose(*this); });
 }
 
 bool Form::HandleKey(int key) {
   bool handled = false;
-  if (OnKeyDown) {
-    auto call = [&] { handled = OnKeyDown(*this, key); };
-    if (Application* app = Application::Current())
-      app->Guard(call);
-    else
-      call();
-  }
+  if (OnKeyDown) Fire([&] { handled = OnKeyDown(*this, key); });
   return handled;
 }
 
 void Form::HandleResize() {
   canvas_.Resize(widget_->w(), widget_->h(), color_);
   Realign();
-  if (OnResize) {
-    if (Application* app = Application::Current())
-      app->Guard([&] { OnResize(*this); });
-    else
-      OnResize(*this);
-  }
+  if (OnResize) Fire([&] { OnResize(*this); });
 }
 
 bool Form::OverChild(int x, int y) const {

@@ -42,14 +42,6 @@ void WindowCallback(Fl_Widget* w, void*) {
   fw->GetForm().HandleClose();
 }
 
-template <class Fn>
-void Fire(Fn&& fn) {
-  if (Application* app = Application::Current())
-    app->Guard(fn);
-  else
-    fn();
-}
-
 }  // namespace
 
 int KeyCode() {
