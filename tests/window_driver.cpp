@@ -50,7 +50,19 @@ void WindowDriver::Nap(int ms) {
 
 WindowDriver::WindowDriver(int screen_width, int screen_height) {
   // Xvfb picks a free display number itself and writes it to the pipe once it accepts
-  // connections, so tests running side by side never share (or steal) a display.
+  // connections, so tests running side by side never share (or steal) a display. A server
+  // that then cannot be reached is replaced by a fresh one.
+  for (int attempt = 0; attempt < 3 && xvfb_pid_ <= 0; ++attempt) {
+    StartXvfb(screen_width, screen_height);
+    if (xvfb_pid_ > 0 &&
+        system(("xdpyinfo -display " + display_ + " >/dev/null 2>&1").c_str()) != 0)
+      StopXvfb();
+  }
+  if (xvfb_pid_ > 0)
+    shot_path_ = "/tmp/toys-shot-" + std::to_string(getpid()) + "-" + display_.substr(1) + ".png";
+}
+
+void WindowDriver::StartXvfb(int screen_width, int screen_height) {
   int fds[2];
   if (pipe(fds) != 0) return;
   const std::string screen =
@@ -64,16 +76,19 @@ WindowDriver::WindowDriver(int screen_width, int screen_height) {
   // Xvfb writes the number and a newline when ready; end of file means it failed.
   while (xvfb_pid_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
   close(fds[0]);
-  if (xvfb_pid_ <= 0 || number.empty()) {
-    if (xvfb_pid_ > 0) {
-      kill(xvfb_pid_, SIGTERM);
-      waitpid(xvfb_pid_, nullptr, 0);
-    }
-    xvfb_pid_ = -1;
+  if (number.empty()) {
+    StopXvfb();
     return;
   }
   display_ = ":" + number;
-  shot_path_ = "/tmp/toys-shot-" + std::to_string(getpid()) + "-" + number + ".png";
+}
+
+void WindowDriver::StopXvfb() {
+  if (xvfb_pid_ > 0) {
+    kill(xvfb_pid_, SIGTERM);
+    waitpid(xvfb_pid_, nullptr, 0);
+  }
+  xvfb_pid_ = -1;
 }
 
 WindowDriver::~WindowDriver() {
@@ -81,11 +96,8 @@ WindowDriver::~WindowDriver() {
     kill(program_pid_, SIGKILL);
     waitpid(program_pid_, nullptr, 0);
   }
-  if (xvfb_pid_ > 0) {
-    kill(xvfb_pid_, SIGTERM);
-    waitpid(xvfb_pid_, nullptr, 0);
-  }
-  unlink(shot_path_.c_str());
+  StopXvfb();
+  if (!shot_path_.empty()) unlink(shot_path_.c_str());
 }
 
 std::string WindowDriver::Run(const std::string& cmd) {

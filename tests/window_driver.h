@@ -80,6 +80,8 @@ class WindowDriver {
   static void Nap(int ms);
 
  private:
+  void StartXvfb(int screen_width, int screen_height);
+  void StopXvfb();
   std::string Run(const std::string& cmd);
   pid_t xvfb_pid_ = -1;
   pid_t program_pid_ = -1;
