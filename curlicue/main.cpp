@@ -1,7 +1,5 @@
 // curlicue: two trees of branching spirals. No arguments: the window; --headless: N frames of
 // the same form without a display, the paint box written as a PNG.
-#include <cstdio>
-#include <string>
 
 #include "curlicue/tform1.h"
 #include "form/application.h"
@@ -23,11 +21,7 @@ int RunHeadless(const form::HeadlessOptions& o) {
 
 int main(int argc, char** argv) {
   form::HeadlessOptions options;
-  std::string error;
-  if (!form::ParseHeadlessArgs(argc, argv, false, options, error)) {
-    std::fprintf(stderr, "%s\n%s", error.c_str(), form::HeadlessUsage("curlicue", false).c_str());
-    return 2;
-  }
+  if (!form::ReadCommandLine(argc, argv, "curlicue", false, options)) return 2;
   if (options.headless) return RunHeadless(options);
   form::Application app;
   TForm1 f(app);

@@ -1,7 +1,5 @@
 // fizz: the bubble scene. No arguments for the window; --headless runs the same frames
 // through an EGL context and can write the last picture to a PNG file.
-#include <cstdio>
-#include <string>
 #include <vector>
 
 #include "fizz/scene_app.h"
@@ -34,11 +32,7 @@ int RunHeadless(const form::HeadlessOptions& opt) {
 
 int main(int argc, char** argv) {
   form::HeadlessOptions opt;
-  std::string error;
-  if (!form::ParseHeadlessArgs(argc, argv, false, opt, error)) {
-    std::fprintf(stderr, "fizz: %s\n%s", error.c_str(), form::HeadlessUsage("fizz", false).c_str());
-    return 2;
-  }
+  if (!form::ReadCommandLine(argc, argv, "fizz", false, opt)) return 2;
   if (opt.headless) return RunHeadless(opt);
   form::Application framework;
   CSceneApp app(framework);

@@ -8,6 +8,15 @@
 
 namespace form {
 
+bool ReadCommandLine(int argc, const char* const* argv, const std::string& program, bool allow_seed,
+                     HeadlessOptions& opt) {
+  std::string error;
+  if (ParseHeadlessArgs(argc, argv, allow_seed, opt, error)) return true;
+  std::fprintf(stderr, "%s: %s\n%s", program.c_str(), error.c_str(),
+               HeadlessUsage(program, allow_seed).c_str());
+  return false;
+}
+
 double RunFrames(Application& app, int frames) {
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < frames; ++i) app.RunIdle();

@@ -10,6 +10,11 @@
 
 namespace form {
 
+// Parses the command line; on a bad or unknown argument prints the error and the usage to
+// stderr and returns false, and the program exits with status 2.
+bool ReadCommandLine(int argc, const char* const* argv, const std::string& program, bool allow_seed,
+                     HeadlessOptions& opt);
+
 // Runs `frames` idle calls and returns the frames per second they ran at (0 for none).
 double RunFrames(Application& app, int frames);
 

@@ -1,8 +1,6 @@
 // The idler program: its window, or with --headless a run of frames written to a PNG file.
-#include <cstdio>
 #include <exception>
 #include <optional>
-#include <string>
 
 #include "form/application.h"
 #include "form/headless.h"
@@ -25,11 +23,7 @@ int RunHeadless(const form::HeadlessOptions& opt) {
 
 int main(int argc, char** argv) {
   form::HeadlessOptions opt;
-  std::string error;
-  if (!form::ParseHeadlessArgs(argc, argv, true, opt, error)) {
-    std::fprintf(stderr, "%s\n%s", error.c_str(), form::HeadlessUsage("idler", true).c_str());
-    return 2;
-  }
+  if (!form::ReadCommandLine(argc, argv, "idler", true, opt)) return 2;
   if (opt.headless) return RunHeadless(opt);
   form::Application app;
   app.SetTitle("IDLER2");

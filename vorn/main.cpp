@@ -1,6 +1,5 @@
 // vorn: the attractor dots. Without arguments opens the window; --headless runs frames of the
 // same window code without a display and writes the drawing area to a PNG.
-#include <cstdio>
 #include <exception>
 
 #include "form/application.h"
@@ -11,11 +10,7 @@
 
 int main(int argc, char** argv) {
   form::HeadlessOptions opt;
-  std::string error;
-  if (!form::ParseHeadlessArgs(argc, argv, false, opt, error)) {
-    std::fprintf(stderr, "vorn: %s\n%s", error.c_str(), form::HeadlessUsage("vorn", false).c_str());
-    return 2;
-  }
+  if (!form::ReadCommandLine(argc, argv, "vorn", false, opt)) return 2;
   form::Application app(opt.headless);
   try {
     TOKBottomDlg OKBottomDlg;

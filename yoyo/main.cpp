@@ -37,11 +37,7 @@ int RunHeadless(const form::HeadlessOptions& opt) {
 
 int main(int argc, char** argv) {
   form::HeadlessOptions opt;
-  std::string error;
-  if (!form::ParseHeadlessArgs(argc, argv, false, opt, error)) {
-    std::fprintf(stderr, "%s\n%s", error.c_str(), form::HeadlessUsage("yoyo", false).c_str());
-    return 2;
-  }
+  if (!form::ReadCommandLine(argc, argv, "yoyo", false, opt)) return 2;
   if (opt.headless) return RunHeadless(opt);
   form::Application app;
   CYoyoApp theApp(app);
