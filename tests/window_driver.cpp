@@ -120,19 +120,29 @@ bool WindowDriver::Start(const std::string& program, const std::vector<std::stri
                          const std::string& title) {
   std::vector<std::string> argv{program};
   argv.insert(argv.end(), args.begin(), args.end());
-  program_pid_ = Spawn(argv, display_);
-  if (program_pid_ <= 0) return false;
-  return WaitFor(
-      [&] {
-        if (!Running()) return false;
-        std::string ids = Xdotool("search --onlyvisible --name '" + title + "'");
-        std::istringstream in(ids);
-        std::string id;
-        if (!(in >> id)) return false;
-        window_ = id;
-        return true;
-      },
-      30.0);
+  // A program that ends before its window shows (a display that refused it under load) is
+  // started again, twice at most; one that keeps running but shows no window fails.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    exit_status_ = -1;
+    program_pid_ = Spawn(argv, display_);
+    if (program_pid_ <= 0) return false;
+    const bool shown = WaitFor(
+        [&] {
+          if (!Running()) return true;
+          std::string ids = Xdotool("search --onlyvisible --name '" + title + "'");
+          std::istringstream in(ids);
+          std::string id;
+          if (!(in >> id)) return false;
+          window_ = id;
+          return true;
+        },
+        30.0);
+    if (!shown) return false;
+    if (Running()) return true;
+    std::fprintf(stderr, "%s ended with status %d before its window showed\n", program.c_str(),
+                 ExitStatus());
+  }
+  return false;
 }
 
 bool WindowDriver::Geometry(int& x, int& y, int& w, int& h) {
