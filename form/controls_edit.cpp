@@ -1,0 +1,118 @@
+// The one-line edit field: each typed character offered to the program first.
+#include <FL/Fl.H>
+#include <FL/Fl_Group.H>
+#include <FL/Fl_Input.H>
+
+#include <string>
+
+#include "form/application.h"
+#include "form/controls.h"
+#include "form/fonts.h"
+
+namespace form {
+
+// ---- Edit ----
+
+// A text field that offers each typed character to its Edit first.
+class EditWidget : public Fl_Input {
+ public:
+  EditWidget(Edit& owner, int w, int h) : Fl_Input(0, 0, w, h), owner_(owner) {
+    when(FL_WHEN_CHANGED);
+  }
+  int handle(int event) override {
+    if (event == FL_KEYBOARD) {
+      const int key = Fl::event_key();
+      char c = 0;
+      if (key == FL_Enter || key == FL_KP_Enter)
+        c = 13;
+      else if (Fl::event_length() == 1 && !(Fl::event_state() & (FL_CTRL | FL_ALT | FL_META)))
+        c = Fl::event_text()[0];
+      if (c != 0) {
+        if (owner_.OnKeyPress) {
+          char typed = c;
+          Fire([&] { owner_.OnKeyPress(owner_, typed); });
+          if (typed == 0) return 1;
+        }
+        if (c == 13) return 0;  // Enter edits nothing: the form may use it
+        if (owner_.digits_only_ && static_cast<unsigned char>(c) >= 32 && !(c >= '0' && c <= '9'))
+          return 1;
+      }
+    }
+    return Fl_Input::handle(event);
+  }
+
+ private:
+  Edit& owner_;
+};
+
+Edit::Edit(Container& parent, int left, int top, int width, int height, const std::string& text)
+    : Control(parent, nullptr) {
+  Adopt(new EditWidget(*this, width, height));
+  parent.Group()->add(widget_);
+  SetBounds(left, top, width, height);
+  static_cast<Fl_Input*>(widget_)->maximum_size(1 << 20);
+  color_ = clWhite;
+  widget_->color(FL_WHITE);
+  widget_->box(FL_DOWN_BOX);
+  SetFont(Font{});
+  static_cast<Fl_Input*>(widget_)->value(text.c_str());
+  widget_->callback(Callback, this);
+}
+
+std::string Edit::Text() const {
+  const auto* in = static_cast<const Fl_Input*>(widget_);
+  return std::string(in->value(), static_cast<size_t>(in->size()));
+}
+
+void Edit::SetText(const std::string& text) {
+  static_cast<Fl_Input*>(widget_)->value(text.data(), static_cast<int>(text.size()));
+  Callback(widget_, this);
+}
+
+void Edit::SetFont(const Font& font) {
+  auto* in = static_cast<Fl_Input*>(widget_);
+  in->textfont(FaceOf(font));
+  in->textsize(SizeOf(font));
+  in->textcolor(ToFl(font.color));
+  in->cursor_color(ToFl(font.color));
+  in->redraw();
+}
+
+void Edit::SetColor(Color color) {
+  Control::SetColor(color);
+}
+
+void Edit::SetBorder(bool border) {
+  widget_->box(border ? FL_DOWN_BOX : FL_FLAT_BOX);
+  widget_->redraw();
+}
+
+void Edit::SetDigitsOnly(bool digits_only) {
+  digits_only_ = digits_only;
+}
+
+void Edit::UserType(char key) {
+  if (OnKeyPress) {
+    Fire([&] { OnKeyPress(*this, key); });
+    if (key == 0) return;
+  }
+  if (key == 13) return;
+  if (digits_only_ && !(key >= '0' && key <= '9')) return;
+  auto* in = static_cast<Fl_Input*>(widget_);
+  if (key == 8) {
+    if (in->size() > 0) in->value(in->value(), in->size() - 1);
+  } else {
+    std::string t = Text() + key;
+    in->value(t.data(), static_cast<int>(t.size()));
+  }
+  Callback(widget_, this);
+}
+
+void Edit::Callback(Fl_Widget*, void* self) {
+  auto* e = static_cast<Edit*>(self);
+  Fire([e] {
+    if (e->OnChange) e->OnChange(*e);
+  });
+}
+
+}  // namespace form
