@@ -3,12 +3,12 @@
 
 #include "curlicue/tform1.h"
 #include "form/application.h"
-#include "form/headless.h"
 #include "form/headless_run.h"
+#include "form/startup.h"
 
 namespace {
 
-int RunHeadless(const form::HeadlessOptions& o) {
+int RunHeadless(const form::Options& o) {
   form::Application app(true);
   TForm1 f(app);
   if (o.width > 0 && o.height > 0) f.SimulateResize(o.width, o.height);
@@ -20,8 +20,9 @@ int RunHeadless(const form::HeadlessOptions& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  form::HeadlessOptions options;
-  if (!form::ReadCommandLine(argc, argv, "curlicue", false, options)) return 2;
+  form::Options options;
+  if (const auto status = form::ReadCommandLine(argc, argv, "curlicue", false, options))
+    return *status;
   if (options.headless) return RunHeadless(options);
   form::Application app;
   TForm1 f(app);

@@ -4,12 +4,12 @@
 
 #include "fizz/scene_app.h"
 #include "form/application.h"
-#include "form/headless.h"
 #include "form/headless_run.h"
+#include "form/startup.h"
 
 namespace {
 
-int RunHeadless(const form::HeadlessOptions& opt) {
+int RunHeadless(const form::Options& opt) {
   form::Application framework(true);
   CSceneApp app(framework);
   app.InitInstance();
@@ -31,8 +31,8 @@ int RunHeadless(const form::HeadlessOptions& opt) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  form::HeadlessOptions opt;
-  if (!form::ReadCommandLine(argc, argv, "fizz", false, opt)) return 2;
+  form::Options opt;
+  if (const auto status = form::ReadCommandLine(argc, argv, "fizz", false, opt)) return *status;
   if (opt.headless) return RunHeadless(opt);
   form::Application framework;
   CSceneApp app(framework);

@@ -9,6 +9,7 @@
 #include "form/application.h"
 #include "form/fonts.h"
 #include "form/form_window.h"
+#include "form/x_options.h"
 
 namespace form {
 
@@ -104,7 +105,7 @@ void Form::Show() {
   Application* app = Application::Current();
   if (app && app->Headless()) return;
   if (screen_center_) CenterOnScreen();
-  widget_->show();
+  ShowWithXOptions(static_cast<Fl_Window*>(widget_));
 }
 
 bool Form::Shown() const {

@@ -8,15 +8,6 @@
 
 namespace form {
 
-bool ReadCommandLine(int argc, const char* const* argv, const std::string& program, bool allow_seed,
-                     HeadlessOptions& opt) {
-  std::string error;
-  if (ParseHeadlessArgs(argc, argv, allow_seed, opt, error)) return true;
-  std::fprintf(stderr, "%s: %s\n%s", program.c_str(), error.c_str(),
-               HeadlessUsage(program, allow_seed).c_str());
-  return false;
-}
-
 double RunFrames(Application& app, int frames) {
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < frames; ++i) app.RunIdle();
@@ -25,7 +16,7 @@ double RunFrames(Application& app, int frames) {
   return seconds > 0.0 ? frames / seconds : 0.0;
 }
 
-int FinishHeadless(const std::string& program, const HeadlessOptions& opt, double fps, int width,
+int FinishHeadless(const std::string& program, const Options& opt, double fps, int width,
                    int height, const uint32_t* pixels) {
   int status = 0;
   if (!opt.png.empty() && !WritePng(opt.png, width, height, pixels)) {

@@ -3,13 +3,13 @@
 #include <optional>
 
 #include "form/application.h"
-#include "form/headless.h"
 #include "form/headless_run.h"
+#include "form/startup.h"
 #include "idler/tform1.h"
 
 namespace {
 
-int RunHeadless(const form::HeadlessOptions& opt) {
+int RunHeadless(const form::Options& opt) {
   form::Application app(true);
   app.SetTitle("IDLER2");
   TForm1 f(app, opt.has_seed ? std::optional<uint32_t>(opt.seed) : std::nullopt);
@@ -22,8 +22,8 @@ int RunHeadless(const form::HeadlessOptions& opt) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  form::HeadlessOptions opt;
-  if (!form::ReadCommandLine(argc, argv, "idler", true, opt)) return 2;
+  form::Options opt;
+  if (const auto status = form::ReadCommandLine(argc, argv, "idler", true, opt)) return *status;
   if (opt.headless) return RunHeadless(opt);
   form::Application app;
   app.SetTitle("IDLER2");

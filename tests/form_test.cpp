@@ -8,8 +8,8 @@
 
 #include "form/application.h"
 #include "form/canvas.h"
+#include "form/command_line.h"
 #include "form/controls.h"
-#include "form/headless.h"
 
 namespace {
 
@@ -123,55 +123,154 @@ TEST(Canvas, ResizeKeepsTheOverlapAndFillsTheRest) {
   c.FillRect(0, 0, 10, 10);  // nothing to fill, nothing to crash
 }
 
-TEST(HeadlessArgs, Table) {
+// Reads `args` as a program's command line; a stand-in for the toolkit takes "-display NAME".
+bool Read(std::vector<const char*> args, bool allow_seed, form::Options& opt, std::string& error) {
+  args.insert(args.begin(), "prog");
+  const form::ToolkitArgs toolkit = [](int argc, const char* const* argv, int i) {
+    return std::string(argv[i]) == "-display" && i + 1 < argc ? 2 : 0;
+  };
+  return form::ParseCommandLine(static_cast<int>(args.size()), args.data(), allow_seed, opt, error,
+                                toolkit);
+}
+
+TEST(CommandLine, Table) {
+  using Action = form::Options::Action;
+  const std::string huge(5000, '9');
   struct Case {
     std::vector<const char*> args;
     bool ok;
+    Action action = Action::kRun;
     bool headless = false;
-    int frames = 0, width = 0, height = 0;
+    int frames = 1, width = 0, height = 0;
+    const char* png = "";
   } cases[] = {
-      {{}, true, false, 1, 0, 0},
-      {{"--headless"}, true, true, 1, 0, 0},
+      {{}, true},
+      {{"--headless"}, true, Action::kRun, true},
       {{"--headless", "--frames", "100", "--size", "640x480", "--png", "x.png"},
        true,
+       Action::kRun,
        true,
        100,
        640,
-       480},
+       480,
+       "x.png"},
+      // Any order, and values after '=' or as the next argument.
+      {{"--frames=5", "--png", "a=b.png", "--headless"},
+       true,
+       Action::kRun,
+       true,
+       5,
+       0,
+       0,
+       "a=b.png"},
+      {{"--size=2x3", "--headless", "--frames", "0"}, true, Action::kRun, true, 0, 2, 3},
+      {{"--headless", "--frames=7", "--frames", "8"}, true, Action::kRun, true, 8},  // last wins
+      {{"--head", "--fr=3"}, true, Action::kRun, true, 3},  // unique prefixes
+      {{"--headless", "--png", "--frames"}, true, Action::kRun, true, 1, 0, 0, "--frames"},
+      {{"--headless", "--frames", "100000000"}, true, Action::kRun, true, 100000000},
+      {{"--headless", "--size", "16384x1"}, true, Action::kRun, true, 1, 16384, 1},
+      {{"-display", ":7", "--headless", "-display", ""}, true, Action::kRun, true},
+      {{"--headless", "--"}, true, Action::kRun, true},
+      // --help and --version end the reading where they stand.
+      {{"--help"}, true, Action::kHelp},
+      {{"-h", "--bogus"}, true, Action::kHelp},
+      {{"--frames", "x", "--version"}, false},
+      {{"--version", "--frames", "x"}, true, Action::kVersion},
+      {{"--vers"}, true, Action::kVersion},
+      // Bad values, missing values, values where none is taken.
       {{"--headless", "--frames"}, false},
+      {{"--headless", "--frames="}, false},
       {{"--headless", "--frames", "-3"}, false},
+      {{"--headless", "--frames", "+3"}, false},
+      {{"--headless", "--frames", " 3"}, false},
       {{"--headless", "--frames", "12abc"}, false},
+      {{"--headless", "--frames", "100000001"}, false},
       {{"--headless", "--frames", "99999999999999999999"}, false},
+      {{"--headless", "--frames", huge.c_str()}, false},
       {{"--headless", "--size", "640"}, false},
       {{"--headless", "--size", "0x10"}, false},
+      {{"--headless", "--size", "16385x10"}, false},
+      {{"--headless", "--size", "10x"}, false},
+      {{"--headless", "--size", "x10"}, false},
+      {{"--headless", "--size", "10x10x10"}, false},
+      {{"--headless", "--png", ""}, false},
+      {{"--headless", "--png="}, false},
+      {{"--headless=1"}, false},
+      {{"--help=me"}, false},
+      // Unknown, ambiguous and misplaced arguments.
       {{"--headless", "--seed", "5"}, false},  // not offered to this program
-      {{"--frames", "3"}, false},
+      {{"--frames", "3"}, false},              // needs --headless
       {{"--bogus"}, false},
+      {{"--"}, true},
+      {{"--", "x"}, false},
+      {{"--="}, false},
+      {{"---headless"}, false},
+      {{"-"}, false},
+      {{"-x"}, false},
+      {{"-display"}, false},
+      {{"headless"}, false},
+      {{""}, false},
   };
   for (const Case& c : cases) {
-    std::vector<const char*> argv{"prog"};
-    argv.insert(argv.end(), c.args.begin(), c.args.end());
-    SCOPED_TRACE(testing::PrintToString(argv));
-    form::HeadlessOptions opt;
+    SCOPED_TRACE(testing::PrintToString(std::vector<std::string>(c.args.begin(), c.args.end()))
+                     .substr(0, 200));
+    form::Options opt;
     std::string error;
-    EXPECT_EQ(
-        form::ParseHeadlessArgs(static_cast<int>(argv.size()), argv.data(), false, opt, error),
-        c.ok);
+    EXPECT_EQ(Read(c.args, false, opt, error), c.ok);
     if (!c.ok) {
       EXPECT_FALSE(error.empty());
       continue;
     }
+    EXPECT_EQ(opt.action, c.action);
     EXPECT_EQ(opt.headless, c.headless);
     EXPECT_EQ(opt.frames, c.frames);
     EXPECT_EQ(opt.width, c.width);
     EXPECT_EQ(opt.height, c.height);
+    EXPECT_EQ(opt.png, c.png);
   }
-  form::HeadlessOptions opt;
+}
+
+TEST(CommandLine, SeedOnlyWhereOffered) {
+  form::Options opt;
   std::string error;
-  const char* seeded[] = {"prog", "--headless", "--seed", "4294967295"};
-  ASSERT_TRUE(form::ParseHeadlessArgs(4, seeded, true, opt, error));
+  ASSERT_TRUE(Read({"--seed=4294967295", "--headless"}, true, opt, error)) << error;
   EXPECT_TRUE(opt.has_seed);
   EXPECT_EQ(opt.seed, 4294967295u);
+  EXPECT_FALSE(Read({"--headless", "--seed", "4294967296"}, true, opt, error));
+  EXPECT_FALSE(Read({"--headless", "--s", "1"}, true, opt, error));  // --size or --seed
+  EXPECT_NE(error.find("ambiguous"), std::string::npos) << error;
+  ASSERT_TRUE(Read({"--headless", "--se", "0"}, true, opt, error)) << error;
+  EXPECT_TRUE(opt.has_seed);
+}
+
+TEST(CommandLine, ErrorsNameTheArgument) {
+  form::Options opt;
+  std::string error;
+  EXPECT_FALSE(Read({"--bogus"}, false, opt, error));
+  EXPECT_EQ(error, "unknown argument: --bogus");
+  EXPECT_FALSE(Read({"--headless", "--frames", "x"}, false, opt, error));
+  EXPECT_EQ(error.rfind("--frames ", 0), 0u) << error;
+  EXPECT_FALSE(Read({"--png", "a.png"}, false, opt, error));
+  EXPECT_EQ(error, "--png works only with --headless");
+}
+
+TEST(CommandLine, HelpExplainsEveryOption) {
+  const std::string help = form::Help("idler", true);
+  for (const char* o : {"-h, --help", "--version", "--headless", "--frames N", "--size WxH",
+                        "--png FILE", "--seed S", "-display", "-geometry"})
+    EXPECT_NE(help.find(o), std::string::npos) << o;
+  EXPECT_EQ(form::Help("vorn", false).find("--seed"), std::string::npos);
+  EXPECT_EQ(form::VersionText("vorn").rfind("vorn ", 0), 0u);
+  EXPECT_NE(form::VersionText("vorn"), "vorn unknown");
+}
+
+TEST(CommandLine, Geometry) {
+  for (const char* g :
+       {"640x480", "640x480+10+20", "=1x1-0-0", "+0+0", "-32767+32767", "5", "x5", "16384X16384"})
+    EXPECT_TRUE(form::ValidGeometry(g)) << g;
+  for (const char* g : {"", "=", "0x10", "10x0", "16385x10", "10x", "+1", "+1+", "10x10+1+2+3",
+                        "+40000+0", "99999999999999999999x1", "1x1 ", "+-1+1", "axb"})
+    EXPECT_FALSE(form::ValidGeometry(g)) << g;
 }
 
 class Controls : public ::testing::Test {

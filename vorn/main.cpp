@@ -3,14 +3,14 @@
 #include <exception>
 
 #include "form/application.h"
-#include "form/headless.h"
 #include "form/headless_run.h"
+#include "form/startup.h"
 #include "vorn/tform1.h"
 #include "vorn/tokbottomdlg.h"
 
 int main(int argc, char** argv) {
-  form::HeadlessOptions opt;
-  if (!form::ReadCommandLine(argc, argv, "vorn", false, opt)) return 2;
+  form::Options opt;
+  if (const auto status = form::ReadCommandLine(argc, argv, "vorn", false, opt)) return *status;
   form::Application app(opt.headless);
   try {
     TOKBottomDlg OKBottomDlg;

@@ -3,14 +3,14 @@
 #include <vector>
 
 #include "form/application.h"
-#include "form/headless.h"
 #include "form/headless_run.h"
+#include "form/startup.h"
 #include "gfx/context.h"
 #include "yoyo/yoyoapp.h"
 
 namespace {
 
-int RunHeadless(const form::HeadlessOptions& opt) {
+int RunHeadless(const form::Options& opt) {
   form::Application app(true);
   CYoyoApp theApp(app);
   theApp.InitInstance();
@@ -36,8 +36,8 @@ int RunHeadless(const form::HeadlessOptions& opt) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  form::HeadlessOptions opt;
-  if (!form::ReadCommandLine(argc, argv, "yoyo", false, opt)) return 2;
+  form::Options opt;
+  if (const auto status = form::ReadCommandLine(argc, argv, "yoyo", false, opt)) return *status;
   if (opt.headless) return RunHeadless(opt);
   form::Application app;
   CYoyoApp theApp(app);

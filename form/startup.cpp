@@ -1,0 +1,93 @@
+// The command line read with FLTK's own reader for the X options, and the display opened
+// before anything else asks for it, so that a missing one is named in a single line.
+#include "form/startup.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
+#include <FL/x.H>
+
+#include <cctype>
+#include <cstdio>
+#include <vector>
+
+#include "form/x_options.h"
+
+namespace form {
+namespace {
+
+// The X options as given (argv[0] first), kept for the first form shown; empty when none.
+std::vector<char*>& SavedXOptions() {
+  static std::vector<char*> args;
+  return args;
+}
+
+// FLTK's own rule for option names: any prefix of `word`, in any case, `least` long or more.
+bool Matches(const char* given, const char* word, size_t least) {
+  size_t n = 0;
+  for (; given[n]; ++n)
+    if (!word[n] || std::tolower(static_cast<unsigned char>(given[n])) != word[n]) return false;
+  return n >= least;
+}
+
+int ReadXOption(int argc, const char* const* argv, int i) {
+  // FLTK would hand any size to the window; refuse what X cannot show.
+  if (Matches(argv[i] + 1, "geometry", 1) && (i + 1 >= argc || !ValidGeometry(argv[i + 1])))
+    return 0;
+  char** args = const_cast<char**>(argv);  // Fl::arg only reads them
+  int next = i;
+  const int taken = Fl::arg(argc, args, next);
+  if (taken <= 0) return 0;
+  std::vector<char*>& saved = SavedXOptions();
+  if (saved.empty()) saved.push_back(args[0]);
+  saved.insert(saved.end(), args + i, args + i + taken);
+  return taken;
+}
+
+}  // namespace
+
+void ShowWithXOptions(Fl_Window* w) {
+  std::vector<char*>& saved = SavedXOptions();
+  if (saved.empty()) return w->show();
+  std::vector<char*> args = std::move(saved);
+  saved.clear();
+  args.push_back(nullptr);
+  w->show(static_cast<int>(args.size()) - 1, args.data());
+}
+
+std::optional<int> ReadCommandLine(int argc, const char* const* argv, const std::string& program,
+                                   bool allow_seed, Options& opt) {
+  std::string error;
+  if (!ParseCommandLine(argc, argv, allow_seed, opt, error, ReadXOption)) {
+    std::fprintf(stderr, "%s: %s\n%sTry '%s --help' for more.\n", program.c_str(), error.c_str(),
+                 Usage(program, allow_seed).c_str(), program.c_str());
+    return 2;
+  }
+  switch (opt.action) {
+    case Options::Action::kHelp:
+      std::fputs(Help(program, allow_seed).c_str(), stdout);
+      return 0;
+    case Options::Action::kVersion:
+      std::printf("%s\n", VersionText(program).c_str());
+      return 0;
+    case Options::Action::kRun:
+      break;
+  }
+  if (opt.headless) return std::nullopt;
+  // FLTK reports a display it cannot open with an empty name and no hint; open it here, after
+  // -display has set DISPLAY, and hand the connection over.
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) {
+    const char* name = XDisplayName(nullptr);
+    if (name && *name)
+      std::fprintf(stderr, "%s: cannot open display \"%s\" (set DISPLAY, or run with --headless)\n",
+                   program.c_str(), name);
+    else
+      std::fprintf(stderr, "%s: no display: DISPLAY is not set (set it, or run with --headless)\n",
+                   program.c_str());
+    return 1;
+  }
+  fl_open_display(display);
+  return std::nullopt;
+}
+
+}  // namespace form

@@ -1,0 +1,20 @@
+// The start of every program: its command line read, --help and --version answered, and for
+// the window the display opened, with one clear line when there is none.
+// offers: ReadCommandLine; not offered: the headless run itself (form/headless_run.h).
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "form/command_line.h"
+
+namespace form {
+
+// Reads the command line, the toolkit's X options (-display, -geometry, ...) included; they
+// apply to the first form shown. Returns the exit status when the program should end now:
+// 0 after --help or --version (printed on stdout), 2 after a bad argument (the error and the
+// usage on stderr), 1 when the window was asked for and no display could be opened.
+std::optional<int> ReadCommandLine(int argc, const char* const* argv, const std::string& program,
+                                   bool allow_seed, Options& opt);
+
+}  // namespace form
