@@ -26,8 +26,10 @@ std::string Slurp(const std::string& path) {
 
 // Runs `program args` through the shell with `env` in front (e.g. "env -u DISPLAY").
 Result RunProgram(const std::string& env, const std::string& program, const std::string& args) {
-  const std::string out = testing::TempDir() + "cmdline_out",
-                    err = testing::TempDir() + "cmdline_err";
+  // ctest runs the tests of this file side by side: each its own output files.
+  const std::string base = testing::TempDir() + "cmdline_" +
+                           testing::UnitTest::GetInstance()->current_test_info()->name();
+  const std::string out = base + ".out", err = base + ".err";
   const std::string cmd = env + " " + program + " " + args + " >" + out + " 2>" + err;
   const int raw = std::system(cmd.c_str());
   Result r;
