@@ -5,11 +5,11 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config
-  libfltk1.3-dev libx11-dev libxext-dev libpng-dev
+  libfltk1.3-dev libx11-dev libxext-dev libxtst-dev libpng-dev
   libgl-dev libegl-dev libegl1-mesa-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   libgtest-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb openbox
 )
 
 missing=()

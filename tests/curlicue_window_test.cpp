@@ -40,44 +40,41 @@ TEST(CurlicueWindow, CurvesGrowPauseFreezesStartClears) {
   ASSERT_TRUE(d.Start(PROGRAM_PATH, {}, "Spirals"));
 
   Screenshot s;
-  // Two shots in a row that agree: nothing is being drawn.
+  // Two shots a moment apart that agree: nothing is being drawn.
   auto settled = [&] {
     const Screenshot before = d.ShootWindow();
+    WindowDriver::Nap(300);
     s = d.ShootWindow();
     return BoxDiff(before, s) == 0;
   };
 
   // The default trees grow to their full size and stop: white curves on the form's colour.
-  ASSERT_TRUE(d.WaitFor([&] { return settled() && White(s) > 5000 && Other(s) == 0; }, 5.0))
+  ASSERT_TRUE(d.WaitFor([&] { return settled() && White(s) > 5000 && Other(s) == 0; }))
       << "white " << White(s) << " other " << Other(s);
 
   // A high spawn frequency, taken on Enter, grows trees large enough to take seconds.
   d.Click(kEdit1X, kEdit1Y);
-  d.Xdotool("key --window " + d.Window() + " ctrl+a");
+  d.Key("ctrl+a");
   d.Type("500");
   d.Key("Return");
-  ASSERT_TRUE(d.WaitFor(
-      [&] {
-        s = d.ShootWindow();
-        return White(s) > 8000;
-      },
-      5.0));
+  ASSERT_TRUE(d.WaitFor([&] {
+    s = d.ShootWindow();
+    return White(s) > 8000;
+  }));
 
   // Pause: the picture stops changing.
   d.Click(kButtonX, kPauseY);
-  ASSERT_TRUE(d.WaitFor(settled, 5.0));
+  ASSERT_TRUE(d.WaitFor(settled));
   const Screenshot frozen = s;
   EXPECT_FALSE(d.WaitFor([&] { return BoxDiff(d.ShootWindow(), frozen) != 0; }, 0.5));
 
   // Pause again: the same trees grow on, over what was drawn.
   d.Click(kButtonX, kPauseY);
-  ASSERT_TRUE(d.WaitFor(
-      [&] {
-        s = d.ShootWindow();
-        return White(s) > White(frozen) + 20000;
-      },
-      5.0))
-      << White(s) << " after " << White(frozen);
+  ASSERT_TRUE(d.WaitFor([&] {
+    s = d.ShootWindow();
+    return White(s) > White(frozen) + 20000;
+  })) << White(s)
+      << " after " << White(frozen);
   int lost = 0;
   for (int y = 0; y < kBoxH; ++y)
     for (int x = 0; x < kBoxW; ++x) lost += IsWhite(frozen.At(x, y)) && !IsWhite(s.At(x, y));
@@ -89,21 +86,19 @@ TEST(CurlicueWindow, CurvesGrowPauseFreezesStartClears) {
   const Screenshot before = s;
   const int before_start = White(before);
   d.Click(kEdit1X, kEdit1Y);
-  d.Xdotool("key --window " + d.Window() + " ctrl+a");
+  d.Key("ctrl+a");
   d.Type("5.974");
   d.Click(kButtonX, kStartY);
   int cleared = 0;
-  ASSERT_TRUE(d.WaitFor(
-      [&] {
-        s = d.ShootWindow();
-        cleared = 0;
-        for (int y = 0; y < kBoxH; ++y)
-          for (int x = 0; x < kBoxW; ++x)
-            cleared += IsWhite(before.At(x, y)) && s.At(x, y) == kFormColor;
-        return cleared > before_start / 4;
-      },
-      5.0))
-      << cleared << " of " << before_start << " cleared";
+  ASSERT_TRUE(d.WaitFor([&] {
+    s = d.ShootWindow();
+    cleared = 0;
+    for (int y = 0; y < kBoxH; ++y)
+      for (int x = 0; x < kBoxW; ++x)
+        cleared += IsWhite(before.At(x, y)) && s.At(x, y) == kFormColor;
+    return cleared > before_start / 4;
+  })) << cleared
+      << " of " << before_start << " cleared";
   EXPECT_EQ(Other(s), 0);
 }
 

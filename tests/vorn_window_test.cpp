@@ -46,7 +46,12 @@ TEST(VornWindow, DotsMoveRespondAndPause) {
   d.Click(20, 40);
   d.MoveTo(140, 92);  // the Num slider's thumb, at position 99
   d.Press(1);
+  const Screenshot held = d.ShootWindow();
   d.MoveTo(300, 92);
+  // The toolkit takes a move read together with the release as part of it: release once the
+  // thumb has followed.
+  ASSERT_TRUE(
+      d.WaitFor([&] { return d.ShootWindow().CountDiffering(held, 290, 84, 310, 100) > 20; }));
   d.Release(1);
   ASSERT_TRUE(d.WaitFor([&] { return d.ShootWindow().Count(0, 113, 490, 600, Lit) > 2000; }));
 

@@ -1,5 +1,8 @@
 // Drives a real program window for the window tests: a private Xvfb display per driver,
-// the program started on it, input through xdotool, screenshots read back as pixels.
+// optionally with openbox managing it, the program started on it. Everything else happens in
+// this process over one Xlib connection: input through XTest, screenshots through XGetImage,
+// window lookup and window-manager requests (minimise, maximise, resize, close) through
+// Xlib and EWMH client messages. No tool is spawned per step.
 #pragma once
 
 #include <sys/types.h>
@@ -23,46 +26,85 @@ struct Screenshot {
       for (int x = x0; x < x1; ++x) n += pred(At(x, y)) ? 1 : 0;
     return n;
   }
+  // Pixels that differ from `other` (all of them if the sizes differ), overall or in
+  // [x0, x1) x [y0, y1).
   int CountDiffering(const Screenshot& other) const;
+  int CountDiffering(const Screenshot& other, int x0, int y0, int x1, int y1) const;
 };
 
 class WindowDriver {
  public:
-  // Starts Xvfb with one screen of the given size.
-  explicit WindowDriver(int screen_width = 1280, int screen_height = 1024);
+  enum Desktop { kBare, kWindowManager };
+
+  // Starts Xvfb with one screen of the given size, and openbox on it for kWindowManager.
+  explicit WindowDriver(int screen_width = 1280, int screen_height = 1024, Desktop desktop = kBare);
+  explicit WindowDriver(Desktop desktop) : WindowDriver(1280, 1024, desktop) {}
   ~WindowDriver();
   WindowDriver(const WindowDriver&) = delete;
   WindowDriver& operator=(const WindowDriver&) = delete;
 
-  bool DisplayReady() const { return xvfb_pid_ > 0; }
+  // The display is up (and its window manager, if one was asked for).
+  bool DisplayReady() const { return ready_; }
   const std::string& Display() const { return display_; }
+  bool HasWindowManager() const { return wm_pid_ > 0; }
 
-  // Starts `program` with `args` on the display; waits (up to 30 s) for a window whose title
-  // contains `title`. Returns false if it never appears.
+  // Starts `program` with `args` on the display; waits (up to 60 s) for a window whose title
+  // contains `title`, which becomes the target. Returns false if it never appears.
   bool Start(const std::string& program, const std::vector<std::string>& args,
              const std::string& title);
-  // The program's window id (decimal, as xdotool prints it), or "".
-  const std::string& Window() const { return window_; }
+  // The target window's id in decimal, or "".
+  std::string Window() const;
+  unsigned long WindowId() const { return target_; }
+  // The first viewable window whose title contains `title`, or 0.
+  unsigned long FindWindow(const std::string& title);
+  // Makes `id` the window that the calls below act on (Start makes it the program's window).
+  void Target(unsigned long id) { target_ = id; }
 
-  // xdotool with the given arguments on this display; returns its standard output.
-  std::string Xdotool(const std::string& args);
-  // Window geometry on the screen (client area).
+  // The target's client area on the screen.
   bool Geometry(int& x, int& y, int& w, int& h);
-  // Pointer actions in window-relative coordinates.
+  // The target is mapped and viewable (not minimised, not withdrawn).
+  bool Viewable();
+
+  // Pointer actions through XTest, in coordinates relative to the target's client area.
+  // FLTK folds a move into the release it reads together with: to drag, wait until the
+  // program shows the move before Release.
   void MoveTo(int x, int y);
   void Click(int x, int y, int button = 1);
   void Press(int button);
   void Release(int button);
-  void Key(const std::string& keysym);
+  // Keys through XTest to the target, which is given the focus first if it lacks it.
+  // `keys` is a combination such as "Return", "ctrl+a", "alt+F4", "shift+Tab" (X keysym names;
+  // ctrl, alt, shift, super as modifiers). `text` is typed as it stands, any UTF-8.
+  void Key(const std::string& keys);
   void Type(const std::string& text);
+  // Gives the target the input focus (through the window manager when there is one).
+  bool Focus();
 
-  // A screenshot of the whole screen, or of the program's window only.
+  // A screenshot of the whole screen, or of the target's client area as it shows on the
+  // screen (empty while the target is not viewable).
   Screenshot Shoot();
   Screenshot ShootWindow();
 
+  // Window-manager requests for the target (EWMH client messages; on a bare server the
+  // nearest plain request: unmap, map, resize, WM_DELETE_WINDOW).
+  void Minimize();
+  void Restore();  // from minimised: mapped, raised and focused again
+  void SetMaximized(bool maximized);
+  void ResizeTo(int client_width, int client_height);
+  void Close();
+  // The target's _NET_WM_STATE and _NET_WM_ALLOWED_ACTIONS, as atom names.
+  std::vector<std::string> WmState();
+  std::vector<std::string> AllowedActions();
+  static bool Has(const std::vector<std::string>& names, const std::string& name);
+  // WM_NORMAL_HINTS min and max size (0 where not set).
+  bool SizeHints(int& min_w, int& min_h, int& max_w, int& max_h);
+  // The desktop's work area (_NET_WORKAREA), or the whole screen without a window manager.
+  bool WorkArea(int& x, int& y, int& w, int& h);
+
   // Waits (up to `timeout_s` of wall time) until `pred()` holds, polling every 50 ms.
+  // Deadlines are generous: a passing wait returns as soon as its condition holds.
   template <class Pred>
-  bool WaitFor(Pred pred, double timeout_s = 20.0) {
+  bool WaitFor(Pred pred, double timeout_s = 60.0) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout_s);
     while (std::chrono::steady_clock::now() < end) {
       if (pred()) return true;
@@ -75,18 +117,24 @@ class WindowDriver {
   bool Running();
   int ExitStatus();
   // Waits up to `timeout_s` for the program to end; returns its exit status or -1.
-  int WaitExit(double timeout_s = 20.0);
+  int WaitExit(double timeout_s = 60.0);
 
   static void Nap(int ms);
 
  private:
-  void StartXvfb(int screen_width, int screen_height);
-  void StopXvfb();
-  std::string Run(const std::string& cmd);
+  struct X;
+  bool StartXvfb(int screen_width, int screen_height);
+  bool StartWindowManager();
+  void Stop(pid_t& pid);
+  void FakeKey(unsigned long keysym, bool press);
+  void ChangeState(bool add, const char* first, const char* second);
+
+  X* x_ = nullptr;
+  bool ready_ = false;
   pid_t xvfb_pid_ = -1;
+  pid_t wm_pid_ = -1;
   pid_t program_pid_ = -1;
   int exit_status_ = -1;
   std::string display_;
-  std::string window_;
-  std::string shot_path_;
+  unsigned long target_ = 0;
 };

@@ -82,29 +82,30 @@ TEST(YoyoWindow, CloudCountdownFillModesRidingAndEscape) {
 
   // With "Stuff", solid cubes and yoyos; "wire" keeps their coloured edges; "point" leaves
   // only white corner points.
+  auto coloured_when = [&](bool (*holds)(int)) {
+    int n = -1;
+    const bool ok = d.WaitFor([&] { return holds(n = InArea(d.ShootWindow(), Coloured)); });
+    return ok ? n : -1;
+  };
   d.Click(38, 36);
   d.Click(38, 61);
-  WindowDriver::Nap(300);
-  const int solid = InArea(d.ShootWindow(), Coloured);
+  EXPECT_GT(coloured_when([](int n) { return n > 100; }), 100);  // solid
   d.Click(38, 85);
-  WindowDriver::Nap(300);
-  const int wire = InArea(d.ShootWindow(), Coloured);
+  EXPECT_GT(coloured_when([](int n) { return n > 100; }), 100);  // wire
   d.Click(38, 110);
-  WindowDriver::Nap(300);
-  const int point = InArea(d.ShootWindow(), Coloured);
-  EXPECT_GT(solid, 100);
-  EXPECT_GT(wire, 100);
-  EXPECT_LT(point, 30);
+  EXPECT_GE(coloured_when([](int n) { return n < 30; }), 0);  // point
 
   // "POV": the camera rides behind the pilot, which stays in the middle of the picture.
   d.Click(38, 85);
   d.Click(19, 11);
-  WindowDriver::Nap(300);
   const int cx = (kAreaX0 + kAreaX1) / 2, cy = kAreaY1 / 2;
+  auto pilot = [&] {
+    return d.ShootWindow().Count(cx - 30, cy - 30, cx + 30, cy + 30, Coloured) > 20;
+  };
+  ASSERT_TRUE(d.WaitFor(pilot));
   for (int i = 0; i < 3; ++i) {
-    Screenshot s = d.ShootWindow();
-    EXPECT_GT(s.Count(cx - 30, cy - 30, cx + 30, cy + 30, Coloured), 20) << i;
     WindowDriver::Nap(200);
+    EXPECT_TRUE(pilot()) << i;
   }
 
   d.Key("Escape");
