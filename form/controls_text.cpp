@@ -8,9 +8,24 @@ namespace form {
 
 // ---- Label ----
 
+namespace {
+
+// A box whose text starts at its left edge and wraps at its full width: FLTK's own boxes
+// keep 3 pixels clear on either side of a left- or right-aligned label.
+class LabelWidget : public Fl_Box {
+ public:
+  LabelWidget(int w, int h) : Fl_Box(0, 0, w, h) {}
+  void draw() override {
+    draw_box();
+    draw_label(x(), y(), w(), h());
+  }
+};
+
+}  // namespace
+
 Label::Label(Container& parent, int left, int top, int width, int height,
              const std::string& caption)
-    : Control(parent, new Fl_Box(0, 0, width, height)) {
+    : Control(parent, new LabelWidget(width, height)) {
   SetBounds(left, top, width, height);
   // Transparent while it takes the parent's colour: a long text may run past its box,
   // as word-wrapped captions do, without a neighbour's background cutting it off.
