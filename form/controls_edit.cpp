@@ -45,6 +45,26 @@ class EditWidget : public Fl_Input {
   Edit& owner_;
 };
 
+namespace {
+
+// FLTK's sunken and flat boxes with one more pixel inside on the left, so that the text
+// keeps clear of the border as in the fields the forms were designed with; on the right a
+// narrow field keeps every pixel for the text ("10.000" in yoyo's 38-pixel fields).
+constexpr auto kSunkenEdit = FL_FREE_BOXTYPE;
+constexpr auto kFlatEdit = static_cast<Fl_Boxtype>(FL_FREE_BOXTYPE + 1);
+
+Fl_Boxtype EditBox(bool border) {
+  static const bool registered = [] {
+    Fl::set_boxtype(kSunkenEdit, Fl::get_boxtype(FL_DOWN_BOX), 3, 2, 5, 4);
+    Fl::set_boxtype(kFlatEdit, Fl::get_boxtype(FL_FLAT_BOX), 1, 0, 1, 0);
+    return true;
+  }();
+  (void)registered;
+  return border ? kSunkenEdit : kFlatEdit;
+}
+
+}  // namespace
+
 Edit::Edit(Container& parent, int left, int top, int width, int height, const std::string& text)
     : Control(parent, nullptr) {
   Adopt(new EditWidget(*this, width, height));
@@ -53,9 +73,10 @@ Edit::Edit(Container& parent, int left, int top, int width, int height, const st
   static_cast<Fl_Input*>(widget_)->maximum_size(1 << 20);
   color_ = clWhite;
   widget_->color(FL_WHITE);
-  widget_->box(FL_DOWN_BOX);
+  widget_->box(EditBox(true));
   SetFont(Font{});
   static_cast<Fl_Input*>(widget_)->value(text.c_str());
+  static_cast<Fl_Input*>(widget_)->position(0);
   widget_->callback(Callback, this);
 }
 
@@ -65,7 +86,9 @@ std::string Edit::Text() const {
 }
 
 void Edit::SetText(const std::string& text) {
-  static_cast<Fl_Input*>(widget_)->value(text.data(), static_cast<int>(text.size()));
+  auto* in = static_cast<Fl_Input*>(widget_);
+  in->value(text.data(), static_cast<int>(text.size()));
+  in->position(0);  // the field shows the start of a text too long for it
   Callback(widget_, this);
 }
 
@@ -83,7 +106,7 @@ void Edit::SetColor(Color color) {
 }
 
 void Edit::SetBorder(bool border) {
-  widget_->box(border ? FL_DOWN_BOX : FL_FLAT_BOX);
+  widget_->box(EditBox(border));
   widget_->redraw();
 }
 
