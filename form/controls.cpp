@@ -3,11 +3,13 @@
 // turned into the window coordinates that FLTK uses.
 #include "form/controls.h"
 
+#include <FL/Fl.H>
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Widget.H>
 
 #include <algorithm>
 
+#include "form/application.h"
 #include "form/controls_native.h"
 #include "form/fonts.h"
 #include "form/form.h"
@@ -21,12 +23,26 @@ Form* FormOf(Control* c) {
 
 // ---- Control ----
 
+namespace {
+
+// Without a display FLTK cannot move its focus (it asks the X server about the window
+// manager), so a headless application keeps the focused control here.
+Control* headless_focus = nullptr;
+
+bool NoDisplay() {
+  const Application* app = Application::Current();
+  return !app || app->Headless();
+}
+
+}  // namespace
+
 Control::Control(Container& parent, Fl_Widget* widget) : parent_(&parent), widget_(widget) {
   parent.Add(*this);
   color_ = parent.GetColor();
 }
 
 Control::~Control() {
+  if (headless_focus == this) headless_focus = nullptr;
   if (parent_) parent_->Remove(*this);
   if (widget_) {
     if (Fl_Group* g = widget_->parent()) g->remove(widget_);
@@ -61,6 +77,17 @@ void Control::SetVisible(bool visible) {
     widget_->show();
   else
     widget_->hide();
+}
+
+void Control::SetFocus() {
+  if (NoDisplay())
+    headless_focus = this;
+  else
+    widget_->take_focus();
+}
+
+bool Control::Focused() const {
+  return NoDisplay() ? headless_focus == this : Fl::focus() == widget_;
 }
 
 void Control::SetEnabled(bool enabled) {
@@ -127,6 +154,43 @@ void Container::SetTabOrder(const std::vector<Control*>& order) {
   int index = 0;
   for (Control* c : order)
     if (c->Parent() == this) Group()->insert(*c->Native(), index++);
+}
+
+namespace {
+
+// The visible, enabled tab stops under `c` in tab order: the order of the FLTK children,
+// depth first through containers.
+void TabRing(const Container& c, std::vector<Control*>& out) {
+  const Fl_Group* g = c.Group();
+  for (int i = 0; i < g->children(); ++i) {
+    const Fl_Widget* w = g->child(i);
+    const auto it = std::find_if(c.Children().begin(), c.Children().end(),
+                                 [w](const Control* k) { return k->Native() == w; });
+    if (it == c.Children().end() || !(*it)->Visible() || !w->active()) continue;
+    if (const auto* inner = dynamic_cast<const Container*>(*it))
+      TabRing(*inner, out);
+    else if ((*it)->TabStop())
+      out.push_back(*it);
+  }
+}
+
+}  // namespace
+
+bool Container::SelectNext(bool forward) {
+  // FLTK's own navigation stops at the edge of a nested group when its parent has nothing
+  // else that takes the focus; a form's tab order goes round instead.
+  std::vector<Control*> ring;
+  TabRing(*this, ring);
+  const size_t n = ring.size();
+  if (n == 0) return false;
+  const auto at = std::find_if(ring.begin(), ring.end(), [](Control* c) { return c->Focused(); });
+  size_t next = forward ? 0 : n - 1;  // from outside: the first, or with Shift the last
+  if (at != ring.end()) {
+    const size_t i = static_cast<size_t>(at - ring.begin());
+    next = forward ? (i + 1) % n : (i + n - 1) % n;
+  }
+  ring[next]->SetFocus();
+  return true;
 }
 
 int Container::ClientWidth() const {

@@ -51,6 +51,10 @@ class Control {
   void SetEnabled(bool enabled);
   void SetHint(const std::string& hint);  // shown as a tooltip
   const std::string& Hint() const { return hint_; }
+  // Keyboard focus. Tab stops at edits, buttons, check boxes and track bars.
+  void SetFocus();
+  bool Focused() const;
+  bool TabStop() const { return tab_stop_; }
   virtual void SetFont(const Font& font);
   virtual void SetColor(Color color);
   Color GetColor() const { return color_; }
@@ -75,6 +79,7 @@ class Control {
   Align align_ = Align::None;
   bool visible_ = true;
   bool parent_color_ = false;  // follows the parent's colour until given its own
+  bool tab_stop_ = false;
 };
 
 // A control that holds others: a form or a panel. Lays out aligned children when resized.
@@ -85,6 +90,10 @@ class Container : public Control {
   void Remove(Control& child);
   // Keyboard focus moves through the children in this order.
   void SetTabOrder(const std::vector<Control*>& order);
+  // Moves the focus to the next (or previous) visible, enabled tab stop inside this
+  // container, in tab order through nested panels, round from the last to the first: what
+  // Tab and Shift+Tab do in a form. False when there is no tab stop.
+  bool SelectNext(bool forward);
   // Places the aligned children (top, then right, then client) in the client area.
   void Realign();
   const std::vector<Control*>& Children() const { return children_; }

@@ -22,6 +22,7 @@ Button::Button(Container& parent, int left, int top, int width, int height,
 
 Button::Button(Container& parent, Fl_Widget* widget, const std::string& caption)
     : Control(parent, widget) {
+  tab_stop_ = true;
   widget_->callback(Callback, this);
   widget_->box(FL_UP_BOX);
   widget_->color(ToFl(clBtnFace));
@@ -104,6 +105,7 @@ CheckBox::CheckBox(Container& parent, int left, int top, int width, int height,
   widget_->box(FL_FLAT_BOX);
   widget_->color(ToFl(color_));
   parent_color_ = true;
+  tab_stop_ = true;
   static_cast<Fl_Button*>(widget_)->down_box(FL_DOWN_BOX);
   widget_->selection_color(FL_BLACK);
   SetFont(Font{});

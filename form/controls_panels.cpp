@@ -1,4 +1,5 @@
 // Panels, paint boxes and bevels: the controls that hold or frame an area.
+#include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Widget.H>
@@ -13,18 +14,33 @@ namespace form {
 
 // ---- Panel ----
 
-namespace {
-Fl_Group* NewGroup(int w, int h) {
-  auto* g = new Fl_Group(0, 0, w, h);
-  g->end();
-  g->resizable(nullptr);
-  g->box(FL_FLAT_BOX);
-  return g;
-}
-}  // namespace
+// A group that sends Tab and Shift+Tab round the whole form's tab order. FLTK passes a key
+// that the focused control leaves unused up through its groups, so a panel sees Tab first.
+class PanelWidget : public Fl_Group {
+ public:
+  PanelWidget(Panel& owner, int w, int h) : Fl_Group(0, 0, w, h), owner_(owner) {
+    end();
+    resizable(nullptr);
+    box(FL_FLAT_BOX);
+  }
+  int handle(int event) override {
+    if (event == FL_KEYBOARD && Fl::event_key() == FL_Tab &&
+        !Fl::event_state(FL_CTRL | FL_ALT | FL_META)) {
+      Container* top = FormOf(&owner_);
+      if (!top) top = &owner_;
+      return top->SelectNext(!Fl::event_state(FL_SHIFT)) ? 1 : 0;
+    }
+    return Fl_Group::handle(event);
+  }
+
+ private:
+  Panel& owner_;
+};
 
 Panel::Panel(Container& parent, int left, int top, int width, int height)
-    : Container(parent, NewGroup(width, height)) {
+    : Container(parent, nullptr) {
+  Adopt(new PanelWidget(*this, width, height));
+  parent.Group()->add(widget_);
   SetBounds(left, top, width, height);
   widget_->color(ToFl(color_));
   parent_color_ = true;

@@ -68,6 +68,7 @@ TrackBar::TrackBar(Container& parent, int left, int top, int width, int height)
   parent.Group()->add(widget_);
   SetBounds(left, top, width, height);
   widget_->color(ToFl(color_));
+  tab_stop_ = true;
   parent_color_ = true;
   widget_->callback(Callback, this);
 }

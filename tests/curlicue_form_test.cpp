@@ -220,6 +220,25 @@ TEST_F(CurlicueForm, ResizeRestartsAndStretchesTheWorldToTheNewBox) {
   EXPECT_EQ(Box().Pixel(352, 300), kFormColor);
 }
 
+// Tab goes through the side panel in its described order and on round to the first control
+// again; Shift+Tab goes the other way.
+TEST_F(CurlicueForm, TabOrderGoesRoundBothWays) {
+  const std::vector<form::Control*> order{&f.Edit4,      &f.Edit5, &f.Button3,   &f.CheckBox2,
+                                          &f.Edit3,      &f.Edit2, &f.CheckBox1, &f.Button2,
+                                          &f.MultButton, &f.Edit1, &f.Button4,   &f.Button1};
+  f.Edit4.SetFocus();
+  for (size_t i = 1; i <= 2 * order.size(); ++i) {
+    SCOPED_TRACE(i);
+    f.SelectNext(true);
+    EXPECT_TRUE(order[i % order.size()]->Focused());
+  }
+  for (size_t i = 1; i <= order.size(); ++i) {
+    SCOPED_TRACE(i);
+    f.SelectNext(false);
+    EXPECT_TRUE(order[(order.size() - i) % order.size()]->Focused());
+  }
+}
+
 TEST_F(CurlicueForm, ExtremeTextsKeepTheProgramDrawing) {
   const struct {
     form::Edit* edit;

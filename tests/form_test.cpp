@@ -334,6 +334,45 @@ TEST_F(Controls, ClientMouseEventsSkipChildControls) {
   EXPECT_EQ(clicks, 1);
 }
 
+// The focus goes round the whole form, also when every control that takes it sits in a
+// panel inside a panel; labels, hidden and disabled controls are passed over.
+TEST_F(Controls, TabGoesRoundThroughNestedPanels) {
+  form::Panel outer(f, 0, 0, 200, 100);
+  form::Panel inner(outer, 0, 0, 100, 100);
+  form::Edit a(inner, 0, 0, 50, 20, "");
+  form::Label label(inner, 0, 20, 50, 20, "text");
+  form::Button b(inner, 0, 40, 50, 20, "b");
+  form::Button hidden(inner, 0, 60, 50, 20, "h");
+  hidden.SetVisible(false);
+  form::Edit disabled(outer, 100, 0, 50, 20, "");
+  disabled.SetEnabled(false);
+  form::CheckBox c(outer, 100, 40, 20, 20);
+
+  a.SetFocus();
+  ASSERT_TRUE(a.Focused());
+  const std::vector<form::Control*> forward{&b, &c, &a, &b};
+  for (size_t i = 0; i < forward.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(f.SelectNext(true));
+    EXPECT_TRUE(forward[i]->Focused());
+  }
+  const std::vector<form::Control*> backward{&a, &c, &b, &a};
+  for (size_t i = 0; i < backward.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(f.SelectNext(false));
+    EXPECT_TRUE(backward[i]->Focused());
+  }
+  // Within one panel the ring is the panel's own.
+  EXPECT_TRUE(inner.SelectNext(false));
+  EXPECT_TRUE(b.Focused());
+  EXPECT_TRUE(inner.SelectNext(true));
+  EXPECT_TRUE(a.Focused());
+
+  form::Form empty(50, 50, "empty");
+  form::Label only(empty, 0, 0, 50, 20, "no focus here");
+  EXPECT_FALSE(empty.SelectNext(true));
+}
+
 TEST_F(Controls, AlignedPanelsFollowTheForm) {
   form::Panel top(f, 0, 0, 10, 30);
   form::Panel right(f, 0, 0, 40, 10);
