@@ -62,6 +62,10 @@ class Control {
   Align GetAlign() const { return align_; }
   void SetAlign(Align align);
 
+  // True for a control that leaves the mouse to its form, as a plain drawing area does: the
+  // form's mouse events fire over it as over the client area.
+  bool PassesMouse() const { return passes_mouse_; }
+
   Container* Parent() const { return parent_; }
   Fl_Widget* Native() const { return widget_; }
   // Takes the parent's colour unless the control was given its own.
@@ -80,6 +84,7 @@ class Control {
   bool visible_ = true;
   bool parent_color_ = false;  // follows the parent's colour until given its own
   bool tab_stop_ = false;
+  bool passes_mouse_ = false;
 };
 
 // A control that holds others: a form or a panel. Lays out aligned children when resized.

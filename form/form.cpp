@@ -160,7 +160,7 @@ void Form::HandleResize() {
 
 bool Form::OverChild(int x, int y) const {
   for (Control* c : children_) {
-    if (!c->Visible()) continue;
+    if (!c->Visible() || c->PassesMouse()) continue;
     if (x >= c->Left() && x < c->Left() + c->Width() && y >= c->Top() && y < c->Top() + c->Height())
       return true;
   }

@@ -93,7 +93,8 @@ class Form : public Container {
   void SimulateClick(int x, int y);
   void SimulateResize(int client_width, int client_height);
   bool SimulateKey(int key);
-  // True when (x, y) lies on a visible child control rather than on the client area.
+  // True when (x, y) lies on a visible child control that takes the mouse, rather than on
+  // the client area.
   bool OverChild(int x, int y) const;
 
   // Paint boxes register with their form, which presents their canvases.

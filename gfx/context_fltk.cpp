@@ -49,6 +49,34 @@ struct GlView::Window : public Fl_Gl_Window {
     glBlitFramebuffer(0, 0, fw, fh, 0, top, fw, top + fh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
 
+  // The form takes the mouse over the drawing area as over its client area: a child window
+  // gets the pointer's events from the server, so they are passed up in the form's
+  // coordinates. The form hands events over a child back to it, hence the guard.
+  int handle(int event) override {
+    switch (event) {
+      case FL_PUSH:
+      case FL_DRAG:
+      case FL_RELEASE:
+      case FL_MOVE:
+      case FL_MOUSEWHEEL: {
+        Fl_Window* form = window();
+        if (!form || passing_up) break;
+        passing_up = true;
+        const int saved_x = Fl::e_x, saved_y = Fl::e_y;
+        Fl::e_x += x();
+        Fl::e_y += y();
+        const int used = form->handle(event);
+        Fl::e_x = saved_x;
+        Fl::e_y = saved_y;
+        passing_up = false;
+        return used;
+      }
+      default:
+        break;
+    }
+    return Fl_Gl_Window::handle(event);
+  }
+
   void draw() override {
     const uint64_t before = generation;
     MakeCurrent();
@@ -67,6 +95,7 @@ struct GlView::Window : public Fl_Gl_Window {
   int source_h = 0;
   void* last_context = nullptr;
   uint64_t generation = 1;
+  bool passing_up = false;
 };
 
 namespace {
@@ -108,6 +137,7 @@ GlView::GlView(form::Container& parent, int left, int top, int width, int height
     : Control(parent, new Window(width > 0 ? width : 1, height > 0 ? height : 1)) {
   window_ = static_cast<Window*>(Native());
   SetBounds(left, top, width, height);
+  passes_mouse_ = true;
 }
 
 GlView::~GlView() = default;

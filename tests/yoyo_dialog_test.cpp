@@ -250,6 +250,26 @@ TEST_F(DialogTest, AboutBoxFromF1) {
   EXPECT_EQ(about.OK.Caption(), "OK");
   EXPECT_EQ(about.ClientWidth(), 326);
   EXPECT_EQ(about.ClientHeight(), 89);
+  // Escape cancels the box as a standard dialog's Escape does; other keys are left alone.
+  EXPECT_FALSE(about.SimulateKey('a'));
+  EXPECT_EQ(about.ModalResult(), form::mrNone);
+  EXPECT_TRUE(about.SimulateKey(form::kEscape));
+  EXPECT_EQ(about.ModalResult(), form::mrCancel);
+}
+
+// The context menu with the about command is offered over the drawing area too: the
+// dialog's own mouse events fire there, not only on the strip's grey background.
+TEST_F(DialogTest, DrawingAreaLeavesTheMouseToTheDialog) {
+  int right_presses = 0;
+  dlg->OnMouseDown = [&](form::Form&, form::MouseButton b, form::ShiftState, int, int) {
+    right_presses += b == form::MouseButton::Right ? 1 : 0;
+  };
+  const int x = dlg->DrawArea.Left() + dlg->DrawArea.Width() / 2;
+  const int y = dlg->DrawArea.Height() / 2;
+  dlg->SimulateMouseDown(form::MouseButton::Right, x, y);
+  EXPECT_EQ(right_presses, 1);
+  dlg->SimulateMouseDown(form::MouseButton::Right, 5, 5);  // on "POV": the button's own
+  EXPECT_EQ(right_presses, 1);
 }
 
 TEST_F(DialogTest, EnterDoesNothingAndEscapeEnds) {

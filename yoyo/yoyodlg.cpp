@@ -43,6 +43,11 @@ CAboutDlg::CAboutDlg()
       OK(*this, DialogX(178), DialogY(7), DialogX(32), DialogY(14), "OK") {
   OK.SetDefault(true);
   OK.SetModalResult(form::mrOk);
+  OnKeyDown = [this](form::Form&, int key) {
+    if (key != form::kEscape) return false;
+    OnCancel();
+    return true;
+  };
   // The program icon beside the text.
   const form::Color face = GetColor();
   const std::vector<form::Color> icon = YoyoIcon(face);
@@ -51,6 +56,10 @@ CAboutDlg::CAboutDlg()
   for (int y = 0; y < kIconSize; ++y)
     for (int x = 0; x < kIconSize; ++x) c.SetPixel(left + x, top + y, icon[y * kIconSize + x]);
   SetIcon(kIconSize, kIconSize, icon);
+}
+
+void CAboutDlg::OnCancel() {
+  SetModalResult(form::mrCancel);
 }
 
 // ---- CYoyoDlg ----
@@ -110,7 +119,8 @@ CYoyoDlg::CYoyoDlg()
     }
     return false;
   };
-  // This platform has no system menu: its command sits in a context menu instead.
+  // This platform has no system menu: its command sits in a context menu instead, on the
+  // strip and on the drawing area alike.
   OnMouseDown = [this](form::Form&, form::MouseButton b, form::ShiftState, int, int) {
     if (b == form::MouseButton::Right && form::PopupMenu({"&About yoyo..."}) == 0)
       OnSysCommand(kIdmAboutBox);

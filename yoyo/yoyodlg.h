@@ -23,6 +23,8 @@ int DialogY(int units);
 class CAboutDlg : public form::Form {
  public:
   CAboutDlg();
+  // Escape or the close box: the box closes as with OK.
+  void OnCancel();
 
   form::Label Text;
   form::Button OK;
