@@ -11,6 +11,8 @@ PACKAGES=(
   fonts-dejavu-core fonts-liberation
   xvfb openbox
 )
+# Callers may ask for more, e.g. .ci/run for clang and its libFuzzer runtime.
+PACKAGES+=(${EXTRA_PACKAGES:-})
 
 missing=()
 for p in "${PACKAGES[@]}"; do
