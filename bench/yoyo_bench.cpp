@@ -14,13 +14,13 @@
 namespace {
 
 void BM_SamplePerPoint(benchmark::State& state) {
-  std::srand(1);
+  CRand rand;
   FieldModel model;
   SceneObject cloud;
   cloud.AllocVertices(1600);
   int32_t slot = 0;
   for (auto _ : state) {
-    slot = model.Sample(cloud, 0.25f, 0.01f, slot, 1) % 1600;
+    slot = model.Sample(cloud, 0.25f, 0.01f, slot, 1, rand) % 1600;
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations());
@@ -28,11 +28,11 @@ void BM_SamplePerPoint(benchmark::State& state) {
 BENCHMARK(BM_SamplePerPoint);
 
 void BM_SampleFailingSlot(benchmark::State& state) {
-  std::srand(1);
+  CRand rand;
   FieldModel model;
   SceneObject cloud;
   cloud.AllocVertices(1600);
-  for (auto _ : state) benchmark::DoNotOptimize(model.Sample(cloud, 100.0f, 0.01f, 0, 10));
+  for (auto _ : state) benchmark::DoNotOptimize(model.Sample(cloud, 100.0f, 0.01f, 0, 10, rand));
   state.SetItemsProcessed(state.iterations() * FieldModel::kMaxCandidates);
 }
 BENCHMARK(BM_SampleFailingSlot);
@@ -45,7 +45,6 @@ void Frames(benchmark::State& state, bool headless, Kind kind) {
     state.SkipWithError("no DISPLAY");
     return;
   }
-  std::srand(1);
   form::Application app(headless);
   CYoyoDlg dlg;
   for (int i = 0; i < 50; ++i) app.PumpEvents();

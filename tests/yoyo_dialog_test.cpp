@@ -5,7 +5,6 @@
 
 #include <cfloat>
 #include <climits>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -66,10 +65,7 @@ TEST(FieldTextTest, ReadsAsAtofWithinTheFloatRange) {
 // A headless application with the dialog built as at start-up.
 class DialogTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::srand(1);
-    dlg = std::make_unique<CYoyoDlg>();
-  }
+  void SetUp() override { dlg = std::make_unique<CYoyoDlg>(); }
   // Stops the start-up generation, so that the button regenerates.
   void Cancel() {
     if (dlg->generating) dlg->Regenerate.Click();

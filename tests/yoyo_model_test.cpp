@@ -3,7 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "yoyo/fieldmodel.h"
@@ -26,19 +26,16 @@ float CoordOf(int r) {
   return (static_cast<float>(r % 10000) * 0.0002f - 1.0f) * 20.0f;
 }
 
-// Every test starts from the generator's unseeded state.
+// Every test samples from a generator of its own, fresh from its unseeded state.
 class ModelTest : public ::testing::Test {
  protected:
-  void SetUp() override { std::srand(1); }
+  CRand rand;
 };
 
 // A model with one node of mass 3 and power 2 at the origin.
 class OneNodeTest : public ModelTest {
  protected:
-  void SetUp() override {
-    ModelTest::SetUp();
-    model.PlaceNodes(1, 10.0f, 3.0f, 2.0f);
-  }
+  void SetUp() override { model.PlaceNodes(1, 10.0f, 3.0f, 2.0f); }
   FieldModel model;
 };
 
@@ -105,8 +102,8 @@ TEST_F(ModelTest, SampleFillsTheBandWithNormalsTowardsRisingField) {
   FieldModel m;
   SceneObject cloud;
   ASSERT_EQ(cloud.AllocVertices(50), 0);
-  EXPECT_EQ(m.Sample(cloud, 0.25f, 0.01f, 0, 10), 10);
-  EXPECT_EQ(m.Sample(cloud, 0.25f, 0.01f, 10, 0), 50);  // batch 0: up to the end
+  EXPECT_EQ(m.Sample(cloud, 0.25f, 0.01f, 0, 10, rand), 10);
+  EXPECT_EQ(m.Sample(cloud, 0.25f, 0.01f, 10, 0, rand), 50);  // batch 0: up to the end
   for (int i = 0; i < 50; ++i) {
     SCOPED_TRACE(i);
     const v3& p = cloud.positions[i];
@@ -128,11 +125,11 @@ TEST_F(ModelTest, SampleAtOrPastItsLimitDrawsNothing) {
   FieldModel m;
   SceneObject cloud;
   ASSERT_EQ(cloud.AllocVertices(20), 0);
-  EXPECT_EQ(m.Sample(cloud, 0.25f, 0.01f, 20, 10), 20);
-  EXPECT_EQ(m.Sample(cloud, 0.25f, 0.01f, 25, 0), 25);
-  int next = DrawRand();
-  std::srand(1);
-  EXPECT_EQ(next, DrawRand());  // the generator did not move
+  EXPECT_EQ(m.Sample(cloud, 0.25f, 0.01f, 20, 10, rand), 20);
+  EXPECT_EQ(m.Sample(cloud, 0.25f, 0.01f, 25, 0, rand), 25);
+  int next = DrawRand(rand);
+  rand = CRand();
+  EXPECT_EQ(next, DrawRand(rand));  // the generator did not move
 }
 
 TEST_F(ModelTest, FailingSlotReturnsItsIndexAfterTenThousandCandidates) {
@@ -141,19 +138,19 @@ TEST_F(ModelTest, FailingSlotReturnsItsIndexAfterTenThousandCandidates) {
   SceneObject cloud;
   ASSERT_EQ(cloud.AllocVertices(20), 0);
   cloud.positions[3] = v3(7.0f, 7.0f, 7.0f);
-  EXPECT_EQ(m.Sample(cloud, 0.25f, 0.01f, 3, 10), 3);
+  EXPECT_EQ(m.Sample(cloud, 0.25f, 0.01f, 3, 10, rand), 3);
   ExpectV3(cloud.positions[3], 7.0f, 7.0f, 7.0f, 0.0f);
-  int next = DrawRand();
-  std::srand(1);
-  for (int i = 0; i < 3 * FieldModel::kMaxCandidates; ++i) DrawRand();
-  EXPECT_EQ(next, DrawRand());  // exactly three draws per candidate
+  int next = DrawRand(rand);
+  rand = CRand();
+  for (int i = 0; i < 3 * FieldModel::kMaxCandidates; ++i) DrawRand(rand);
+  EXPECT_EQ(next, DrawRand(rand));  // exactly three draws per candidate
 }
 
 TEST_F(ModelTest, BandContainingZeroAcceptsOnlyRealFieldValues) {
   FieldModel m;
   SceneObject cloud;
   ASSERT_EQ(cloud.AllocVertices(30), 0);
-  EXPECT_EQ(m.Sample(cloud, 0.0f, 0.05f, 0, 0), 30);
+  EXPECT_EQ(m.Sample(cloud, 0.0f, 0.05f, 0, 0, rand), 30);
   for (int i = 0; i < 30; ++i) {
     float h = m.FieldAt(cloud.positions[i]);
     EXPECT_GT(h, 0.0f);
@@ -163,16 +160,88 @@ TEST_F(ModelTest, BandContainingZeroAcceptsOnlyRealFieldValues) {
 
 TEST_F(OneNodeTest, CandidateOnANodeIsRejectedAndDrawsComeZYX) {
   int r[6];
-  for (int& x : r) x = DrawRand();
+  for (int& x : r) x = DrawRand(rand);
   // Put the node exactly where the first candidate falls; accept every finite value.
   model.nodes[0].pos = v3(CoordOf(r[2]), CoordOf(r[1]), CoordOf(r[0]));
-  std::srand(1);
+  rand = CRand();
   SceneObject cloud;
   ASSERT_EQ(cloud.AllocVertices(1), 0);
   float inf = std::numeric_limits<float>::infinity();
-  EXPECT_EQ(model.Sample(cloud, 0.0f, inf, 0, 1), 1);
+  EXPECT_EQ(model.Sample(cloud, 0.0f, inf, 0, 1, rand), 1);
   ExpectV3(cloud.positions[0], CoordOf(r[5]), CoordOf(r[4]), CoordOf(r[3]), 0.0f);
   EXPECT_TRUE(std::isfinite(Len(cloud.normals[0])));
+}
+
+uint32_t Bits(float f) {
+  uint32_t b;
+  std::memcpy(&b, &f, sizeof b);
+  return b;
+}
+
+// The batch evaluation must give FieldAt's bits at every point: in the band, on a node
+// (infinite), far away, and past the float range, for the usual power 2 and another.
+TEST_F(ModelTest, FieldAtBatchGivesFieldAtBitForBit) {
+  struct Case {
+    const char* name;
+    int32_t nodes;
+    float radius, mass, pow;
+  } cases[] = {{"start-up", 6, 10.0f, 3.0f, 2.0f}, {"power 1.5", 5, 7.0f, 2.0f, 1.5f},
+               {"one node", 1, 10.0f, 3.0f, 2.0f}, {"no nodes", 0, 10.0f, 3.0f, 2.0f},
+               {"overflow", 3, 4.0f, 3e38f, 2.0f}, {"negative", 4, 9.0f, -1.0f, 3.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FieldModel m;
+    m.PlaceNodes(c.nodes, c.radius, c.mass, c.pow);
+    const v3 node = c.nodes > 0 ? m.nodes[0].pos : v3();
+    CRand draws;
+    for (int b = 0; b < 2000; ++b) {
+      float x[FieldModel::kBatch], y[FieldModel::kBatch], z[FieldModel::kBatch];
+      float out[FieldModel::kBatch];
+      for (int j = 0; j < FieldModel::kBatch; ++j) {
+        x[j] = CoordOf(DrawRand(draws));
+        y[j] = CoordOf(DrawRand(draws)) * (b % 3 == 0 ? 0.001f : 1.0f);
+        z[j] = CoordOf(DrawRand(draws)) * (b % 2 == 0 ? 0.0f : 1.0f);
+      }
+      x[b % FieldModel::kBatch] = node.x;  // one lane exactly on a node
+      y[b % FieldModel::kBatch] = node.y;
+      z[b % FieldModel::kBatch] = node.z;
+      m.FieldAtBatch(x, y, z, out);
+      for (int j = 0; j < FieldModel::kBatch; ++j) {
+        const float want = m.FieldAt(v3(x[j], y[j], z[j]));
+        ASSERT_EQ(Bits(out[j]), Bits(want)) << "point " << x[j] << ", " << y[j] << ", " << z[j];
+      }
+    }
+  }
+}
+
+// Sampling tries candidates several at a time; the points it takes, their order and where
+// the generator stands afterwards must be those of trying them one by one.
+TEST_F(ModelTest, SampleTakesThePointsOfOneByOneCandidates) {
+  struct Case {
+    float level, range;
+  } cases[] = {{0.25f, 0.01f}, {0.25f, 0.002f}, {2.0f, 0.5f}, {0.0f, 1000.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.range);
+    FieldModel m;
+    SceneObject cloud;
+    ASSERT_EQ(cloud.AllocVertices(40), 0);
+    CRand draws, replay;
+    ASSERT_EQ(m.Sample(cloud, c.level, c.range, 0, 25, draws), 25);
+    ASSERT_EQ(m.Sample(cloud, c.level, c.range, 25, 0, draws), 40);
+    for (int i = 0; i < 40; ++i) {
+      v3 P;
+      float H;
+      do {
+        const int r1 = DrawRand(replay), r2 = DrawRand(replay), r3 = DrawRand(replay);
+        P = v3(CoordOf(r3), CoordOf(r2), CoordOf(r1));
+        H = m.FieldAt(P);
+      } while (!(c.level - c.range <= H && H <= c.level + c.range));
+      ASSERT_EQ(Bits(cloud.positions[i].x), Bits(P.x)) << i;
+      ASSERT_EQ(Bits(cloud.positions[i].y), Bits(P.y)) << i;
+      ASSERT_EQ(Bits(cloud.positions[i].z), Bits(P.z)) << i;
+    }
+    EXPECT_EQ(DrawRand(draws), DrawRand(replay));
+  }
 }
 
 TEST_F(ModelTest, CreateYoyosColoursAndPlacesARow) {

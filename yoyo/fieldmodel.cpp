@@ -2,9 +2,9 @@
 // powers taken in double precision.
 #include "yoyo/fieldmodel.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <new>
 
@@ -46,10 +46,6 @@ double Power(float d, float p) {
 }
 
 }  // namespace
-
-int DrawRand() {
-  return std::rand() & 0x7fff;
-}
 
 Yoyo::Yoyo() {
   body.MakeCube();
@@ -160,7 +156,7 @@ v3 FieldModel::Force(const v3& p) const {
 }
 
 int32_t FieldModel::Sample(SceneObject& cloud, float level_, float range_, int32_t start,
-                           int32_t batch) {
+                           int32_t batch, CRand& rand) {
   float low = level_ - range_;
   float high = level_ + range_;
   if (start < 0) start = 0;
@@ -171,20 +167,36 @@ int32_t FieldModel::Sample(SceneObject& cloud, float level_, float range_, int32
   for (int32_t i = start; i < limit; ++i) {
     bool found = false;
     v3 P, n;
-    for (int c = 0; c < kMaxCandidates && !found; ++c) {
-      int r1 = DrawRand();
-      int r2 = DrawRand();
-      int r3 = DrawRand();
-      P = v3(Coord(r3), Coord(r2), Coord(r1));
-      float H = FieldAt(P);
-      // On a node the field is infinite (or undefined): no surface point there.
-      if (!(low <= H && H <= high) || !std::isfinite(H)) continue;
-      n.x = (FieldAt(v3(P.x + delta, P.y, P.z)) - H) * scale;
-      n.y = (FieldAt(v3(P.x, P.y + delta, P.z)) - H) * scale;
-      n.z = (FieldAt(v3(P.x, P.y, P.z + delta)) - H) * scale;
-      float len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
-      if (len != 0.0f) n = v3(n.x / len, n.y / len, n.z / len);
-      found = Finite(n);  // a neighbour on a node gives no usable normal
+    // Candidates are drawn and their fields evaluated kBatch at a time, then looked at in
+    // order; once one is taken, the generator is put back to just after its draws, so the
+    // sequence moves exactly as if they had been drawn one by one.
+    for (int tried = 0; tried < kMaxCandidates && !found;) {
+      const int count = std::min(kBatch, kMaxCandidates - tried);
+      const CRand before = rand;
+      float x[kBatch] = {}, y[kBatch] = {}, z[kBatch] = {}, H[kBatch];
+      for (int j = 0; j < count; ++j) {
+        z[j] = Coord(DrawRand(rand));
+        y[j] = Coord(DrawRand(rand));
+        x[j] = Coord(DrawRand(rand));
+      }
+      FieldAtBatch(x, y, z, H);
+      int j = 0;
+      for (; j < count && !found; ++j) {
+        // On a node the field is infinite (or undefined): no surface point there.
+        if (!(low <= H[j] && H[j] <= high) || !std::isfinite(H[j])) continue;
+        P = v3(x[j], y[j], z[j]);
+        n.x = (FieldAt(v3(P.x + delta, P.y, P.z)) - H[j]) * scale;
+        n.y = (FieldAt(v3(P.x, P.y + delta, P.z)) - H[j]) * scale;
+        n.z = (FieldAt(v3(P.x, P.y, P.z + delta)) - H[j]) * scale;
+        float len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+        if (len != 0.0f) n = v3(n.x / len, n.y / len, n.z / len);
+        found = Finite(n);  // a neighbour on a node gives no usable normal
+      }
+      if (found) {
+        rand = before;
+        rand.Skip(3 * j);
+      }
+      tried += count;
     }
     if (!found) return i;
     cloud.positions[i] = P;

@@ -1,11 +1,13 @@
 // The field of attracting nodes on a ring: field value, gradient and force at a point, the
 // sampler that finds the iso-surface as a point cloud, and the yoyos that bounce on it.
-// Plain data and arithmetic; draws nothing. Random candidates come from the C library's rand.
+// Plain data and arithmetic; draws nothing. Random candidates come from a CRand that the caller
+// owns, so that one sequence runs on through every model the program makes.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
+#include "common/crand.h"
 #include "common/v3.h"
 #include "yoyo/sceneobject.h"
 
@@ -40,6 +42,8 @@ class FieldModel {
   static constexpr int kMaxPushOut = 100;
   // A slot gives up after this many rejected candidates.
   static constexpr int kMaxCandidates = 10000;
+  // Points per FieldAtBatch.
+  static constexpr int kBatch = 8;
 
   FieldModel();
   FieldModel(const FieldModel&) = delete;
@@ -49,14 +53,19 @@ class FieldModel {
   // origin). No nodes when count <= 0 or they cannot be allocated.
   void PlaceNodes(int32_t count, float radius, float mass, float pow);
   float FieldAt(const v3& p) const;
+  // FieldAt at kBatch points at once (x, y and z in separate arrays), each value bit for bit
+  // what FieldAt gives; vector instructions where the processor has them.
+  void FieldAtBatch(const float* x, const float* y, const float* z, float* out) const;
   // Forward differences of the field, scaled by 0.3 / delta: points towards the nodes.
   v3 Gradient(const v3& p) const;
   // Sum over the nodes of vectors of length mass / d^pow pointing away from each node.
   v3 Force(const v3& p) const;
   // Fills cloud slots from `start` with points whose field lies in [level - range,
-  // level + range], at most `batch` of them (all remaining when batch <= 0). Returns the
-  // first slot left unfilled: a slot that finds no point within kMaxCandidates stops it.
-  int32_t Sample(SceneObject& cloud, float level, float range, int32_t start, int32_t batch);
+  // level + range], at most `batch` of them (all remaining when batch <= 0), drawing the
+  // candidates from `rand`. Returns the first slot left unfilled: a slot that finds no point
+  // within kMaxCandidates stops it.
+  int32_t Sample(SceneObject& cloud, float level, float range, int32_t start, int32_t batch,
+                 CRand& rand);
   // Replaces the yoyos by n new ones at rest in a row above the ring (none when n <= 0).
   void CreateYoyos(int32_t n);
   // One step of the pilot, then of every yoyo in order.
@@ -73,6 +82,7 @@ class FieldModel {
   float radius;
 };
 
-// One draw of the C library's generator reduced to 0..32767. Tests restart the sequence with
-// std::srand(1), which is where an unseeded generator begins.
-int DrawRand();
+// One draw as the sampler takes it: 0..32767.
+inline int DrawRand(CRand& rand) {
+  return rand.Next() & 0x7fff;
+}

@@ -168,7 +168,7 @@ void CYoyoDlg::Generate(int32_t nodes, float radius, float mass, float pow, floa
   model->range = range_;
   model->PlaceNodes(nodes, radius, mass, pow);
   cloud->AllocVertices(n);
-  generated = model->Sample(*cloud, level_, range_, 0, 10);
+  generated = model->Sample(*cloud, level_, range_, 0, 10, generator);
   level = level_;
   range = range_;
   generating = true;
@@ -183,7 +183,7 @@ void CYoyoDlg::Generate(int32_t nodes, float radius, float mass, float pow, floa
 
 void CYoyoDlg::GenerationStep() {
   if (!generating || !model || !cloud) return;
-  generated = model->Sample(*cloud, level, range, generated, 10);
+  generated = model->Sample(*cloud, level, range, generated, 10, generator);
   const int32_t n = cloud->vertexCount;
   Regenerate.SetCaption(FieldFormat("cancel %d", n - generated - 1));
   if (generated >= n - 1) {

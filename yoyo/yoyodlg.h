@@ -57,6 +57,9 @@ class CYoyoDlg : public form::Form {
   void OnCancel();
 
   float time = 0.0f;
+  // The program's one random sequence: every model it makes samples from it, so a new
+  // generation goes on where the last one stopped.
+  CRand generator;
   std::unique_ptr<FieldModel> model;
   std::unique_ptr<SceneObject> cloud;
   DeviceRenderer renderer;
