@@ -99,10 +99,9 @@ void vornworld::SetDamping(float a, float b) {
 }
 
 void vornworld::Step() {
-  // Four dots at a time through all phases, with the very same roundings and per-dot order
-  // as the phases one by one; the last few dots take the phases one by one.
-  const int n = count, bulk = n & ~3;
-  StepFours(bulk);
+  // Several dots at a time through all phases, with the very same roundings and per-dot
+  // order as the phases one by one; the last few dots take the phases one by one.
+  const int n = count, bulk = StepLanes(n);
   AttractRange(bulk, n);
   DampRange(bulk, n);
   MoveRange(bulk, n);

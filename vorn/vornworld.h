@@ -57,6 +57,7 @@ class vornworld {
   void DampRange(int begin, int end);
   void MoveRange(int begin, int end);
   void WrapRange(int begin, int end);
-  // All four phases for dots [0, n), n a multiple of 4, four dots per pass.
-  void StepFours(int n);
+  // All four phases for the first dots of [0, n), as many at a time as the processor's
+  // vectors hold; returns how many it stepped (the rest are fewer than one vector's worth).
+  int StepLanes(int n);
 };
