@@ -1,4 +1,5 @@
 // yoyo: the sampler per accepted point and per failing slot (10000 candidates) with 6 nodes,
+// beside the failing slot drawn one candidate at a time from the C library's rand,
 // and one frame (1600-point cloud, 45 yoyos, the 3 extra cubes) against a present-only loop of
 // the same drawing area, and a frame whose slot fails, in the real window and headless. The
 // window cases need DISPLAY (an Xvfb will do) and are skipped without it. Frames are timed
@@ -36,6 +37,25 @@ void BM_SampleFailingSlot(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * FieldModel::kMaxCandidates);
 }
 BENCHMARK(BM_SampleFailingSlot);
+
+// The same failing slot the way it used to be drawn: three calls of the C library's rand
+// and one FieldAt per candidate.
+void BM_SampleFailingSlotOneByOne(benchmark::State& state) {
+  std::srand(1);
+  FieldModel model;
+  const auto coord = [](int r) { return (static_cast<float>(r % 10000) * 0.0002f - 1.0f) * 20.0f; };
+  for (auto _ : state) {
+    int taken = 0;
+    for (int c = 0; c < FieldModel::kMaxCandidates; ++c) {
+      const int r1 = std::rand() & 0x7fff, r2 = std::rand() & 0x7fff, r3 = std::rand() & 0x7fff;
+      const float H = model.FieldAt(v3(coord(r3), coord(r2), coord(r1)));
+      taken += 99.99f <= H && H <= 100.01f;
+    }
+    benchmark::DoNotOptimize(taken);
+  }
+  state.SetItemsProcessed(state.iterations() * FieldModel::kMaxCandidates);
+}
+BENCHMARK(BM_SampleFailingSlotOneByOne);
 
 enum class Kind { Full, PresentOnly, FailingSlot };
 
