@@ -1,6 +1,7 @@
 // curlicue: two trees of branching spirals. No arguments: the window; --headless: N frames of
 // the same form without a display, the paint box written as a PNG.
 
+#include "curlicue/icon.h"
 #include "curlicue/tform1.h"
 #include "form/application.h"
 #include "form/headless_run.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     return *status;
   if (options.headless) return RunHeadless(options);
   form::Application app;
+  app.SetIdentity("curlicue", CurlicueIcon);
   TForm1 f(app);
   return app.Run(f);
 }

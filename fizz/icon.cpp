@@ -3,16 +3,15 @@
 
 #include <cmath>
 
-std::vector<form::Color> FizzIcon() {
-  std::vector<form::Color> px(kIconSize * kIconSize, form::Rgb(15, 15, 35));
-  const double c = (kIconSize - 1) / 2.0;
-  for (int i = 0; i < 90; ++i) {
-    const double a = i * 6.283185307179586 / 90;
-    const double r = 11.0 + 2.0 * std::sin(5.0 * a);
-    const int x = static_cast<int>(c + r * std::sin(a) + 0.5);
-    const int y = static_cast<int>(c - r * std::cos(a) + 0.5);
-    if (x >= 0 && x < kIconSize && y >= 0 && y < kIconSize)
-      px[y * kIconSize + x] = form::Rgb(230, 215, 200);
+#include "form/icon.h"
+
+std::vector<form::Color> FizzIcon(int size) {
+  form::IconPainter p(size, form::Rgb(15, 15, 35));
+  const int n = 240;
+  for (int i = 0; i < n; ++i) {
+    const double a = i * 6.283185307179586 / n;
+    const double r = 0.34 + 0.03 * std::sin(5.0 * a) + 0.012 * std::sin(23.0 * a);
+    p.Dot(0.5 + r * std::sin(a), 0.5 - r * std::cos(a), 0.016, form::Rgb(230, 215, 200));
   }
-  return px;
+  return p.Pixels();
 }

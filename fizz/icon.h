@@ -1,10 +1,9 @@
-// The program's icon: a ring of pale points on night blue, kIconSize pixels square.
+// The program's icon: a wobbly ring of pale points on night blue.
 #pragma once
 
 #include <vector>
 
 #include "form/canvas.h"
 
-constexpr int kIconSize = 32;
-
-std::vector<form::Color> FizzIcon();
+// `size` pixels square, rows top to bottom, 0x00BBGGRR.
+std::vector<form::Color> FizzIcon(int size);

@@ -2,6 +2,7 @@
 // through an EGL context and can write the last picture to a PNG file.
 #include <vector>
 
+#include "fizz/icon.h"
 #include "fizz/scene_app.h"
 #include "form/application.h"
 #include "form/headless_run.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
   if (const auto status = form::ReadCommandLine(argc, argv, "fizz", false, opt)) return *status;
   if (opt.headless) return RunHeadless(opt);
   form::Application framework;
+  framework.SetIdentity("fizz", FizzIcon);
   CSceneApp app(framework);
   return app.Run();
 }

@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "fizz/icon.h"
 #include "form/application.h"
 
 namespace {
@@ -19,7 +18,6 @@ CSceneDlg::CSceneDlg()
       view(*this, 0, 0, kClientWidth, kClientHeight) {
   view.SetAlign(form::Align::Client);
   SetResizable(true);
-  SetIcon(kIconSize, kIconSize, FizzIcon());
 
   OnKeyDown = [this](form::Form&, int key) {
     if (key == form::kReturn) {

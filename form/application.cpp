@@ -2,10 +2,13 @@
 #include "form/application.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_RGB_Image.H>
+#include <FL/Fl_Window.H>
 #include <FL/fl_ask.H>
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -71,6 +74,26 @@ Application::~Application() {
 
 Application* Application::Current() {
   return g_current;
+}
+
+void Application::SetIdentity(const std::string& program, IconDrawing icon) {
+  if (headless_) return;
+  Fl_Window::default_xclass(program.c_str());  // FLTK keeps a copy
+  std::vector<std::vector<uchar>> rgb;
+  std::vector<std::unique_ptr<Fl_RGB_Image>> images;
+  std::vector<const Fl_RGB_Image*> list;
+  for (int size : kWindowIconSizes) {
+    const std::vector<Color> px = icon(size);
+    std::vector<uchar>& bytes = rgb.emplace_back(px.size() * 3);
+    for (size_t i = 0; i < px.size(); ++i) {
+      bytes[3 * i] = static_cast<uchar>(px[i]);
+      bytes[3 * i + 1] = static_cast<uchar>(px[i] >> 8);
+      bytes[3 * i + 2] = static_cast<uchar>(px[i] >> 16);
+    }
+    images.push_back(std::make_unique<Fl_RGB_Image>(bytes.data(), size, size, 3));
+    list.push_back(images.back().get());
+  }
+  Fl_Window::default_icons(list.data(), static_cast<int>(list.size()));  // FLTK keeps copies
 }
 
 void Application::SetOnIdle(IdleHandler handler) {

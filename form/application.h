@@ -1,12 +1,15 @@
 // The application object: one per process. Runs the event loop, calls the idle handler
 // whenever the event queue is empty, and shows exceptions that escape a handler.
-// offers: idle handler with a done flag, title, run until the main form closes, exception
-//         display, deferred calls, headless frames; not offered: multiple threads, menus.
+// offers: idle handler with a done flag, title, the program's window class and icon, run until
+//         the main form closes, exception display, deferred calls, headless frames;
+//         not offered: multiple threads, menus.
 #pragma once
 
 #include <exception>
 #include <functional>
 #include <string>
+
+#include "form/icon.h"
 
 namespace form {
 
@@ -32,6 +35,11 @@ class Application {
 
   void SetTitle(const std::string& title) { title_ = title; }
   const std::string& Title() const { return title_; }
+
+  // Names the program to the window manager, for every window it opens from now on (dialogs
+  // and message boxes too): WM_CLASS `program`, and the icon `icon` at kWindowIconSizes.
+  // Call before the first window shows; does nothing headless.
+  void SetIdentity(const std::string& program, IconDrawing icon);
 
   void SetOnIdle(IdleHandler handler);
   void ClearOnIdle() { SetOnIdle(nullptr); }

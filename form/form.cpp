@@ -2,7 +2,6 @@
 #include "form/form.h"
 
 #include <FL/Fl.H>
-#include <FL/Fl_RGB_Image.H>
 
 #include <algorithm>
 
@@ -79,18 +78,6 @@ void Form::SetColor(Color color) {
 
 void Form::SetFont(const Font& font) {
   Control::SetFont(font);
-}
-
-void Form::SetIcon(int width, int height, const std::vector<Color>& pixels) {
-  if (width <= 0 || height <= 0 || pixels.size() < static_cast<size_t>(width) * height) return;
-  std::vector<uchar> rgb(static_cast<size_t>(width) * height * 3);
-  for (size_t i = 0; i < rgb.size() / 3; ++i) {
-    rgb[3 * i] = static_cast<uchar>(pixels[i]);
-    rgb[3 * i + 1] = static_cast<uchar>(pixels[i] >> 8);
-    rgb[3 * i + 2] = static_cast<uchar>(pixels[i] >> 16);
-  }
-  Fl_RGB_Image image(rgb.data(), width, height, 3);
-  static_cast<Fl_Window*>(widget_)->icon(&image);  // FLTK keeps a copy
 }
 
 void Form::SetResizable(bool resizable) {

@@ -1,5 +1,5 @@
 // A top-level window with a canvas covering its client area, under its child controls.
-// offers: caption, position, client size, colour, icon, mouse and keyboard events on the
+// offers: caption, position, client size, colour, mouse and keyboard events on the
 //         client area, resize and close events, show, modal show, maximise, presenting the
 //         canvas; not offered: menus, MDI, scrolling.
 #pragma once
@@ -52,8 +52,6 @@ class Form : public Container {
   int OriginX() const override;
   int OriginY() const override;
   void SetFont(const Font& font) override;
-  // A 32-bit picture, rows top to bottom, pixels 0x00BBGGRR; shown as the window's icon.
-  void SetIcon(int width, int height, const std::vector<Color>& pixels);
   void SetResizable(bool resizable);
 
   // Shows the form modelessly (headless: does nothing).

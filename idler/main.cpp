@@ -5,6 +5,7 @@
 #include "form/application.h"
 #include "form/headless_run.h"
 #include "form/startup.h"
+#include "idler/icon.h"
 #include "idler/tform1.h"
 
 namespace {
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   if (const auto status = form::ReadCommandLine(argc, argv, "idler", true, opt)) return *status;
   if (opt.headless) return RunHeadless(opt);
   form::Application app;
+  app.SetIdentity("idler", IdlerIcon);
   app.SetTitle("IDLER2");
   try {
     TForm1 f(app);

@@ -5,6 +5,7 @@
 #include "form/application.h"
 #include "form/headless_run.h"
 #include "form/startup.h"
+#include "vorn/icon.h"
 #include "vorn/tform1.h"
 #include "vorn/tokbottomdlg.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
   form::Options opt;
   if (const auto status = form::ReadCommandLine(argc, argv, "vorn", false, opt)) return *status;
   form::Application app(opt.headless);
+  app.SetIdentity("vorn", VornIcon);
   try {
     TOKBottomDlg OKBottomDlg;
     TForm1 Form1(app, OKBottomDlg);

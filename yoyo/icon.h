@@ -1,11 +1,9 @@
-// The program icon of yoyo: a 32 x 32 picture drawn in code (a cube on its string).
+// The program icon of yoyo: a cube on its string before a ring of surface points, on black.
 #pragma once
 
 #include <vector>
 
 #include "form/canvas.h"
 
-constexpr int kIconSize = 32;
-
-// kIconSize x kIconSize pixels, rows top to bottom, 0x00BBGGRR; `background` fills the rest.
-std::vector<form::Color> YoyoIcon(form::Color background);
+// `size` pixels square, rows top to bottom, 0x00BBGGRR.
+std::vector<form::Color> YoyoIcon(int size);

@@ -6,6 +6,7 @@
 #include "form/headless_run.h"
 #include "form/startup.h"
 #include "gfx/context.h"
+#include "yoyo/icon.h"
 #include "yoyo/yoyoapp.h"
 
 namespace {
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
   if (const auto status = form::ReadCommandLine(argc, argv, "yoyo", false, opt)) return *status;
   if (opt.headless) return RunHeadless(opt);
   form::Application app;
+  app.SetIdentity("yoyo", YoyoIcon);
   CYoyoApp theApp(app);
   theApp.InitInstance();
   const int status = app.Run(*theApp.dialog);

@@ -49,13 +49,12 @@ CAboutDlg::CAboutDlg()
     return true;
   };
   // The program icon beside the text.
-  const form::Color face = GetColor();
-  const std::vector<form::Color> icon = YoyoIcon(face);
+  constexpr int kIconSize = 32;
+  const std::vector<form::Color> icon = YoyoIcon(kIconSize);
   form::Canvas& c = GetCanvas();
   const int left = DialogX(11), top = DialogY(17) - kIconSize / 2;
   for (int y = 0; y < kIconSize; ++y)
     for (int x = 0; x < kIconSize; ++x) c.SetPixel(left + x, top + y, icon[y * kIconSize + x]);
-  SetIcon(kIconSize, kIconSize, icon);
 }
 
 void CAboutDlg::OnCancel() {
@@ -95,7 +94,6 @@ CYoyoDlg::CYoyoDlg()
       New(*this, DialogX(25), DialogY(205), DialogX(24), DialogY(12), "New"),
       DrawArea(*this, DialogX(51), DialogY(0), DialogX(210), DialogY(231)) {
   SetResizable(true);
-  SetIcon(kIconSize, kIconSize, YoyoIcon(GetColor()));
   for (form::Edit* e : {&NumVerts, &Nodes, &Rad, &Mass, &Pow, &Level, &Rnge, &NPC})
     e->SetDigitsOnly(true);
 
