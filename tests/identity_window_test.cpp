@@ -67,6 +67,23 @@ std::vector<uint32_t> IconOf(Display* dpy, Window w, int size) {
   return out;
 }
 
+// The top-level window captioned `title` (or a client window under it), or 0.
+Window FindByTitle(Display* dpy, Window under, const std::string& title) {
+  char* name = nullptr;
+  if (XFetchName(dpy, under, &name) && name) {
+    const bool match = title == name;
+    XFree(name);
+    if (match) return under;
+  }
+  Window root, parent, *children = nullptr;
+  unsigned int n = 0;
+  if (!XQueryTree(dpy, under, &root, &parent, &children, &n)) return 0;
+  Window found = 0;
+  for (unsigned int i = 0; i < n && !found; ++i) found = FindByTitle(dpy, children[i], title);
+  if (children) XFree(children);
+  return found;
+}
+
 struct Program {
   const char* name;
   const char* path;
@@ -123,8 +140,7 @@ TEST(IdentityDialog, HelpDialogBelongsToVorn) {
   d.Click(20, 88);  // "Huh ?"
   Window dialog = 0;
   ASSERT_TRUE(d.WaitFor([&] {
-    const std::string id = d.Xdotool("search --name \"Ooby Blabby\"");
-    dialog = IdOf(id);
+    dialog = FindByTitle(c.dpy, DefaultRootWindow(c.dpy), "Ooby Blabby");
     return dialog != 0;
   }));
   EXPECT_EQ(ClassOf(c.dpy, dialog), "vorn/Vorn");
