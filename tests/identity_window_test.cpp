@@ -3,7 +3,6 @@
 // icon theme, and a dialog carries the same class, transient for the main window.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -26,10 +25,6 @@ struct Connection {
   }
   Display* dpy;
 };
-
-Window IdOf(const std::string& decimal) {
-  return static_cast<Window>(std::strtoul(decimal.c_str(), nullptr, 10));
-}
 
 // WM_CLASS as "instance/class", or "" when unset.
 std::string ClassOf(Display* dpy, Window w) {
@@ -67,23 +62,6 @@ std::vector<uint32_t> IconOf(Display* dpy, Window w, int size) {
   return out;
 }
 
-// The top-level window captioned `title` (or a client window under it), or 0.
-Window FindByTitle(Display* dpy, Window under, const std::string& title) {
-  char* name = nullptr;
-  if (XFetchName(dpy, under, &name) && name) {
-    const bool match = title == name;
-    XFree(name);
-    if (match) return under;
-  }
-  Window root, parent, *children = nullptr;
-  unsigned int n = 0;
-  if (!XQueryTree(dpy, under, &root, &parent, &children, &n)) return 0;
-  Window found = 0;
-  for (unsigned int i = 0; i < n && !found; ++i) found = FindByTitle(dpy, children[i], title);
-  if (children) XFree(children);
-  return found;
-}
-
 struct Program {
   const char* name;
   const char* path;
@@ -103,7 +81,7 @@ TEST_P(Identity, ClassAndIconNameTheProgram) {
   ASSERT_TRUE(d.Start(p.path, {}, p.title));
   Connection c(d.Display());
   ASSERT_NE(c.dpy, nullptr);
-  const Window main = IdOf(d.Window());
+  const Window main = d.WindowId();
   const std::string name = p.name;
   std::string capitalised = name;
   capitalised[0] = static_cast<char>(capitalised[0] - 'a' + 'A');
@@ -136,13 +114,10 @@ TEST(IdentityDialog, HelpDialogBelongsToVorn) {
   ASSERT_TRUE(d.Start(VORN_PATH, {}, "VornDots 19981107"));
   Connection c(d.Display());
   ASSERT_NE(c.dpy, nullptr);
-  const Window main = IdOf(d.Window());
+  const Window main = d.WindowId();
   d.Click(20, 88);  // "Huh ?"
   Window dialog = 0;
-  ASSERT_TRUE(d.WaitFor([&] {
-    dialog = FindByTitle(c.dpy, DefaultRootWindow(c.dpy), "Ooby Blabby");
-    return dialog != 0;
-  }));
+  ASSERT_TRUE(d.WaitFor([&] { return (dialog = d.FindWindow("Ooby Blabby")) != 0; }));
   EXPECT_EQ(ClassOf(c.dpy, dialog), "vorn/Vorn");
   Window owner = 0;
   ASSERT_TRUE(XGetTransientForHint(c.dpy, dialog, &owner));
