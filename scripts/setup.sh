@@ -1,22 +1,37 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, then configures and builds.
-# Sourced by ./run and ./run-tests; BUILD_DIR and CMAKE_ARGS may be set by the caller.
+# Installs the Debian packages that are missing, configures a build tree when there is none,
+# and builds. Sourced by ./run (what building and running need) and by ./run-tests, which sets
+# WITH_TESTS=1 for the tests and benchmarks too. BUILD_DIR, CMAKE_ARGS and BUILD_TARGETS may
+# be set by the caller.
 set -euo pipefail
+WITH_TESTS=${WITH_TESTS:-0}
 
+# Building and running.
 PACKAGES=(
-  build-essential cmake pkg-config
-  libfltk1.3-dev libx11-dev libxext-dev libxtst-dev libpng-dev
+  build-essential cmake ninja-build pkg-config
+  libfltk1.3-dev libx11-dev libxext-dev libpng-dev
   libgl-dev libegl-dev libegl1-mesa-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0
-  libgtest-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation
-  xvfb openbox
 )
+# The tests and benchmarks: GoogleTest and Google Benchmark; a private X server with a window
+# manager, driven through XTest; the checkers of the installed desktop entries and manual pages.
+TEST_PACKAGES=(
+  libgtest-dev libbenchmark-dev
+  xvfb openbox libxtst-dev
+  desktop-file-utils groff-base
+)
+[ "$WITH_TESTS" = 1 ] && PACKAGES+=("${TEST_PACKAGES[@]}")
 # Callers may ask for more, e.g. .ci/run for clang and its libFuzzer runtime.
 PACKAGES+=(${EXTRA_PACKAGES:-})
 
+# One query for all of them; an installed package comes back as "ii  NAME".
+declare -A installed=()
+while read -r status name; do
+  [ "$status" = ii ] && installed[$name]=1
+done < <(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "${PACKAGES[@]}" 2>/dev/null || true)
 missing=()
 for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" -eq 0 ]; then
@@ -32,6 +47,17 @@ if [ ${#missing[@]} -gt 0 ]; then
   fi
 fi
 
+# A new tree is configured for Ninja, whose check of an up-to-date build is quick. An existing
+# tree is left to the build tool, which configures again by itself when a CMake file changed;
+# ./run-tests configures it again to switch the tests on and to apply CMAKE_ARGS.
 BUILD_DIR=${BUILD_DIR:-build}
-cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release ${CMAKE_ARGS:-} >/dev/null
-cmake --build "$BUILD_DIR" -j"$(nproc)" ${BUILD_TARGETS:+--target $BUILD_TARGETS}
+on_off=$([ "$WITH_TESTS" = 1 ] && echo ON || echo OFF)
+if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOYS_TESTS="$on_off" \
+    -DTOYS_BENCH="$on_off" ${CMAKE_ARGS:-} >/dev/null
+elif [ "$WITH_TESTS" = 1 ]; then
+  cmake -S . -B "$BUILD_DIR" -DTOYS_TESTS=ON -DTOYS_BENCH=ON ${CMAKE_ARGS:-} >/dev/null
+fi
+# Ninja's word that nothing needed building is dropped: the program's own output follows.
+cmake --build "$BUILD_DIR" -j"$(nproc)" ${BUILD_TARGETS:+--target $BUILD_TARGETS} |
+  { grep -v '^ninja: no work to do\.$' || true; }
