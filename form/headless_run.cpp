@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 
 #include "form/png_file.h"
 
@@ -19,7 +20,15 @@ double RunFrames(Application& app, int frames) {
 int FinishHeadless(const std::string& program, const Options& opt, double fps, int width,
                    int height, const uint32_t* pixels) {
   int status = 0;
-  if (!opt.png.empty() && !WritePng(opt.png, width, height, pixels)) {
+  if (!opt.png.empty() && (width <= 0 || height <= 0)) {
+    // A picture needs a pixel at least; say so rather than blame the file.
+    std::string size;
+    if (opt.width > 0)
+      size = " at --size " + std::to_string(opt.width) + "x" + std::to_string(opt.height);
+    std::fprintf(stderr, "%s: no drawing area (%dx%d pixels)%s; %s not written\n", program.c_str(),
+                 width, height, size.c_str(), opt.png.c_str());
+    status = 1;
+  } else if (!opt.png.empty() && !WritePng(opt.png, width, height, pixels)) {
     std::fprintf(stderr, "%s: cannot write %s\n", program.c_str(), opt.png.c_str());
     status = 1;
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -54,6 +55,36 @@ int Lines(const std::string& s) {
   int n = 0;
   for (char c : s) n += c == '\n';
   return n;
+}
+
+// The smallest sizes: a program either writes its picture or says that the size leaves no
+// drawing area (curlicue's side panel takes 97 pixels of the width); it never blames the file.
+TEST(ProgramCommandLine, TinySizesWriteThePictureOrSayWhyNot) {
+  const std::string png = testing::TempDir() + "cmdline_tiny.png";
+  for (const Program& p : kPrograms) {
+    for (const char* size : {"1x1", "97x10", "98x1"}) {
+      SCOPED_TRACE(std::string(p.name) + " " + size);
+      std::remove(png.c_str());
+      const Result r =
+          RunProgram("env -u DISPLAY", p.path,
+                     std::string("--headless --frames 2 --size ") + size + " --png " + png);
+      EXPECT_EQ(r.err.find("cannot write"), std::string::npos) << r.err;
+      EXPECT_NE(r.out.find(" fps"), std::string::npos);
+      const bool written = std::ifstream(png).good();
+      // Only curlicue's paint box can be 0 wide: the others keep a pixel or draw the form.
+      if (std::string(p.name) == "curlicue" && std::string(size) != "98x1") {
+        EXPECT_EQ(r.status, 1);
+        EXPECT_FALSE(written);
+        EXPECT_EQ(r.err.rfind("curlicue: no drawing area (0x", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(std::string(" at --size ") + size + "; " + png + " not written\n"),
+                  std::string::npos)
+            << r.err;
+      } else {
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(written);
+      }
+    }
+  }
 }
 
 TEST(ProgramCommandLine, HelpVersionAndBadArguments) {
