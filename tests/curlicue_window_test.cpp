@@ -1,6 +1,7 @@
 // curlicue's real window under Xvfb: white curves grow on the form's colour, a new spawn
 // frequency takes effect on Enter, "Pause" freezes the picture and releases it again, and
-// "START" clears it and begins anew.
+// "START" clears it and begins anew; Tab goes round the side panel, whose labels start at
+// their left edges.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -100,6 +101,78 @@ TEST(CurlicueWindow, CurvesGrowPauseFreezesStartClears) {
   })) << cleared
       << " of " << before_start << " cleared";
   EXPECT_EQ(Other(s), 0);
+}
+
+// Ink of the white labels on the panel's RGB(102, 0, 85): the panel has no green.
+bool LabelInk(uint32_t p) {
+  return ((p >> 8) & 255) > 0x40;
+}
+
+// The leftmost and rightmost columns in [x0, x1) x [y0, y1) that hold ink, or -1.
+void InkColumns(const Screenshot& s, int x0, int y0, int x1, int y1, int& first, int& last) {
+  first = last = -1;
+  for (int x = x0; x < x1; ++x)
+    for (int y = y0; y < y1; ++y)
+      if (LabelInk(s.At(x, y))) {
+        if (first < 0) first = x;
+        last = x;
+      }
+}
+
+TEST(CurlicueWindow, TabGoesRoundTheSidePanelAndLabelsStartAtTheirLeft) {
+  WindowDriver d;
+  ASSERT_TRUE(d.DisplayReady());
+  ASSERT_TRUE(d.Start(PROGRAM_PATH, {}, "Spirals"));
+  // Panel2 starts at (501, 1) in the window.
+  constexpr int kPanelX = 501, kPanelY = 1;
+
+  // Each label's text starts at its Left (the first letter's own side bearing aside) and
+  // stays clear of the control to its right.
+  Screenshot s;
+  ASSERT_TRUE(d.WaitFor([&] {
+    s = d.ShootWindow();
+    return s.width == 597;
+  }));
+  // Each label up to the control on its right: the check boxes at 32, the edits at 48.
+  const struct {
+    const char* caption;
+    int left, top, right;
+  } labels[] = {
+      {"Out", 12, 119, 32}, {"In", 20, 144, 32}, {"Spn Dly", 2, 173, 48}, {"Parent", 8, 199, 48}};
+  for (const auto& l : labels) {
+    SCOPED_TRACE(l.caption);
+    int first, last;
+    InkColumns(s, kPanelX, kPanelY + l.top, kPanelX + l.right, kPanelY + l.top + 13, first, last);
+    EXPECT_GE(first, kPanelX + l.left);
+    EXPECT_LE(first, kPanelX + l.left + 1);
+    EXPECT_LT(last, kPanelX + l.right - 1);  // a clear column before the next control
+  }
+
+  // MultButton (ninth in the tab order) shows "/" or "X": the dark pixels of the caption,
+  // inside the focus mark, nearly double for "X".
+  constexpr int kMultX = kPanelX + 30, kMultY = kPanelY + 79;
+  auto caption_ink = [&] {
+    s = d.ShootWindow();
+    if (s.width != 597) return -1;
+    return s.Count(kMultX + 3, kMultY + 4, kMultX + 11, kMultY + 15,
+                   [](uint32_t p) { return (p & 255) < 0x80; });
+  };
+  const int slash = caption_ink();
+  ASSERT_GT(slash, 4);
+
+  // From Edit4, the first in the order, Shift+Tab goes back round past START to MultButton.
+  d.Click(kPanelX + 48 + 23, kPanelY + 166 + 10);
+  for (int i = 0; i < 4; ++i) d.Key("shift+Tab");
+  d.Key("space");
+  int ink = 0;
+  EXPECT_TRUE(d.WaitFor([&] { return (ink = caption_ink()) > slash * 3 / 2; }))
+      << "no \"X\": " << ink << " dark pixels against " << slash << " for \"/\"";
+
+  // Twelve Tabs go once round, through START back to the first control, to MultButton again.
+  for (int i = 0; i < 12; ++i) d.Key("Tab");
+  d.Key("space");
+  EXPECT_TRUE(d.WaitFor([&] { return (ink = caption_ink()) == slash; }))
+      << "no \"/\" again: " << ink << " dark pixels against " << slash;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The real vorn window on a private Xvfb: dots on black below the controls, the buttons and
-// sliders respond to the mouse, a right click freezes the picture.
+// sliders respond to the mouse, a right click freezes the picture; the help dialog's texts
+// fit their labels.
 #include <gtest/gtest.h>
 
 #include "tests/window_driver.h"
@@ -68,6 +69,44 @@ TEST(VornWindow, DotsMoveRespondAndPause) {
   d.Click(245, 400, 3);
   ASSERT_TRUE(d.WaitFor([&] { return d.ShootWindow().CountDiffering(b) > 50; }));
   EXPECT_TRUE(d.Running());
+}
+
+// The help texts wrap within their labels: the third ends above the credits line, with the
+// gap of the design between them, and each text starts at its label's left edge.
+TEST(VornWindow, HelpTextsFitTheirLabels) {
+  WindowDriver d;
+  ASSERT_TRUE(d.DisplayReady());
+  ASSERT_TRUE(d.Start(PROGRAM_PATH, {}, "VornDots 19981107"));
+  const unsigned long main_window = d.WindowId();
+  d.Click(22, 88);  // "Huh ?"
+  unsigned long help = 0;
+  ASSERT_TRUE(d.WaitFor([&] { return (help = d.FindWindow("Ooby Blabby")) != 0; }));
+  d.Target(help);
+
+  auto ink = [](uint32_t p) { return ((p >> 16) & 255) < 0x80; };  // black text on grey
+  Screenshot s;
+  ASSERT_TRUE(d.WaitFor([&] {
+    s = d.ShootWindow();
+    return s.width == 279 && s.Count(16, 16, 263, 81, ink) > 300;  // Label1 is drawn
+  }));
+  // Label3 is 144..185, Label4's centred line starts at 192.
+  EXPECT_EQ(s.Count(16, 185, 263, 192, ink), 0);
+  EXPECT_GT(s.Count(16, 144, 263, 185, ink), 300);
+  // "VornDots ..." and "it is the attractor ..." start at 16.
+  for (int top : {16, 144}) {
+    SCOPED_TRACE(top);
+    int first = -1;
+    for (int x = 10; x < 30 && first < 0; ++x)
+      if (s.Count(x, top, x + 1, top + 13, ink) > 0) first = x;
+    EXPECT_GE(first, 16);
+    EXPECT_LE(first, 17);
+  }
+
+  d.Key("Return");  // "Cool."
+  EXPECT_TRUE(d.WaitFor([&] { return d.FindWindow("Ooby Blabby") == 0; }));
+  d.Target(main_window);
+  d.Close();
+  EXPECT_EQ(d.WaitExit(), 0);
 }
 
 }  // namespace

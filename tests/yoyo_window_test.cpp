@@ -1,5 +1,7 @@
 // The real yoyo window on a private Xvfb: the cloud fills in while the button counts down,
-// the picture moves, "wire" and "point" change the cubes, "POV" rides the pilot, Escape ends.
+// the picture moves, "wire" and "point" change the cubes, "POV" rides the pilot, Escape ends;
+// the about box opens from the drawing area's context menu and closes on Escape; the number
+// fields keep their text clear of the border.
 #include <gtest/gtest.h>
 
 #include "tests/window_driver.h"
@@ -108,6 +110,55 @@ TEST(YoyoWindow, CloudCountdownFillModesRidingAndEscape) {
     EXPECT_TRUE(pilot()) << i;
   }
 
+  d.Key("Escape");
+  EXPECT_EQ(d.WaitExit(), 0);
+}
+
+TEST(YoyoWindow, AboutFromTheDrawingAreaMenuClosesOnEscape) {
+  WindowDriver d;
+  ASSERT_TRUE(d.DisplayReady());
+  ASSERT_TRUE(d.Start(PROGRAM_PATH, {}, "yoyo"));
+
+  // The fields, as at start-up ("10.000" the widest text), keep the two columns inside their
+  // sunken border white: the text starts clear of it.
+  Screenshot s;
+  ASSERT_TRUE(d.WaitFor([&] {
+    s = d.ShootWindow();
+    return s.width == 393 && s.Count(0, 333, 38, 353, White) > 200;  // drawn up to "NPC"
+  }));
+  const struct {
+    const char* name;
+    int x, y;
+  } fields[] = {{"Num Verts", 0, 133}, {"Nodes", 0, 174}, {"Rad", 38, 174},  {"Mass", 0, 215},
+                {"Pow", 38, 215},      {"Level", 0, 262}, {"Rnge", 38, 262}, {"NPC", 0, 333}};
+  for (const auto& f : fields) {
+    SCOPED_TRACE(f.name);
+    EXPECT_EQ(s.Count(f.x + 2, f.y + 2, f.x + 4, f.y + 18, White), 2 * 16);
+    EXPECT_GT(s.Count(f.x + 4, f.y + 2, f.x + 30, f.y + 18, [](uint32_t p) { return !White(p); }),
+              10);  // the text is there
+  }
+
+  // A right click on the drawing area pops up the menu (grey over the black picture) at the
+  // pointer; its one command opens the about box.
+  const int mx = kAreaX0 + 60, my = 60;
+  auto menu_shown = [&] {
+    s = d.ShootWindow();
+    return s.width == 393 && s.Count(mx + 5, my + 5, mx + 40, my + 15,
+                                     [](uint32_t p) { return p == 0xc0c0c0; }) > 100;
+  };
+  d.Click(mx, my, 3);
+  ASSERT_TRUE(d.WaitFor(menu_shown));
+  d.Click(mx + 20, my + 10);
+  unsigned long about = 0;
+  ASSERT_TRUE(d.WaitFor([&] { return (about = d.FindWindow("About yoyo")) != 0; }));
+
+  // Escape cancels the box; the program goes on.
+  const unsigned long main_window = d.WindowId();
+  d.Target(about);
+  d.Key("Escape");
+  EXPECT_TRUE(d.WaitFor([&] { return d.FindWindow("About yoyo") == 0; }));
+  EXPECT_TRUE(d.Running());
+  d.Target(main_window);
   d.Key("Escape");
   EXPECT_EQ(d.WaitExit(), 0);
 }
