@@ -128,17 +128,18 @@ TEST(CurlicueWindow, TabGoesRoundTheSidePanelAndLabelsStartAtTheirLeft) {
 
   // Each label's text starts at its Left (the first letter's own side bearing aside) and
   // stays clear of the control to its right.
-  Screenshot s;
-  ASSERT_TRUE(d.WaitFor([&] {
-    s = d.ShootWindow();
-    return s.width == 597;
-  }));
   // Each label up to the control on its right: the check boxes at 32, the edits at 48.
   const struct {
     const char* caption;
     int left, top, right;
   } labels[] = {
       {"Out", 12, 119, 32}, {"In", 20, 144, 32}, {"Spn Dly", 2, 173, 48}, {"Parent", 8, 199, 48}};
+  Screenshot s;
+  ASSERT_TRUE(d.WaitFor([&] {  // until the panel is drawn, "Parent" the last label
+    s = d.ShootWindow();
+    return s.width == 597 &&
+           s.Count(kPanelX, kPanelY + 199, kPanelX + 48, kPanelY + 212, LabelInk) > 20;
+  }));
   for (const auto& l : labels) {
     SCOPED_TRACE(l.caption);
     int first, last;

@@ -87,7 +87,8 @@ TEST(VornWindow, HelpTextsFitTheirLabels) {
   Screenshot s;
   ASSERT_TRUE(d.WaitFor([&] {
     s = d.ShootWindow();
-    return s.width == 279 && s.Count(16, 16, 263, 81, ink) > 300;  // Label1 is drawn
+    // Drawn down to "Cool.", the last control.
+    return s.width == 279 && s.Count(100, 316, 180, 333, ink) > 20;
   }));
   // Label3 is 144..185, Label4's centred line starts at 192.
   EXPECT_EQ(s.Count(16, 185, 263, 192, ink), 0);
