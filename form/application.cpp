@@ -84,6 +84,7 @@ void Application::SetIdentity(const std::string& program, IconDrawing icon) {
   std::vector<const Fl_RGB_Image*> list;
   for (int size : kWindowIconSizes) {
     const std::vector<Color> px = icon(size);
+    if (px.size() != static_cast<size_t>(size) * size) continue;
     std::vector<uchar>& bytes = rgb.emplace_back(px.size() * 3);
     for (size_t i = 0; i < px.size(); ++i) {
       bytes[3 * i] = static_cast<uchar>(px[i]);
