@@ -45,6 +45,13 @@ Display Open() {
   return d;
 }
 
+// The EGL context made current last by this layer. Asking EGL instead costs a system call
+// per question under libglvnd.
+EGLContext& CurrentEgl() {
+  static EGLContext current = EGL_NO_CONTEXT;
+  return current;
+}
+
 }  // namespace
 
 struct HeadlessView::Egl {
@@ -61,8 +68,11 @@ struct HeadlessView::Egl {
   }
   void Drop() {
     if (context == EGL_NO_CONTEXT) return;
-    if (eglGetCurrentContext() == context)
+    if (CurrentEgl() == context) {
       eglMakeCurrent(display.dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+      CurrentEgl() = EGL_NO_CONTEXT;
+    }
+    BoundContext() = nullptr;
     eglDestroyContext(display.dpy, context);
     context = EGL_NO_CONTEXT;
     ++generation;
@@ -76,8 +86,11 @@ class EglPlatform : public Context::Platform {
   explicit EglPlatform(std::shared_ptr<HeadlessView::Egl> egl) : egl_(std::move(egl)) {}
   bool MakeCurrent() override {
     if (!egl_->Make()) return false;
-    if (eglGetCurrentContext() == egl_->context) return true;
-    return eglMakeCurrent(egl_->display.dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, egl_->context);
+    if (CurrentEgl() == egl_->context) return true;
+    if (!eglMakeCurrent(egl_->display.dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, egl_->context))
+      return false;
+    CurrentEgl() = egl_->context;
+    return true;
   }
   uint64_t Generation() const override { return egl_->generation; }
   // Nothing to show; the frame's work is handed to the driver as a window's would be.

@@ -38,6 +38,7 @@ struct GlView::Window : public Fl_Gl_Window {
 
   // The back buffer to the window's top-left corner, the rest black.
   void Blit(unsigned fbo, int fw, int fh) {
+    BoundContext() = nullptr;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDrawBuffer(GL_BACK);
     if (fw != w() || fh != h()) {

@@ -22,7 +22,8 @@ bool HasExtension(const char* name) {
   return false;
 }
 
-// The states of a fresh device (gfx/device.h), which differ from GL's own defaults.
+// The states of a fresh device (gfx/device.h), which differ from GL's own defaults; they are
+// what DeviceStates holds when constructed.
 void InitialStates() {
   glDisable(GL_DITHER);
   // Front faces wind clockwise on screen; culling counter-clockwise ones culls back faces.
@@ -32,30 +33,49 @@ void InitialStates() {
   glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);  // clears reach every depth; nothing turns writes off
   glClearDepth(1.0);
   glDisable(GL_FOG);
   glFogi(GL_FOG_MODE, GL_LINEAR);
   glHint(GL_FOG_HINT, GL_NICEST);
+  const GLfloat black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+  glFogfv(GL_FOG_COLOR, black);
+  glFogf(GL_FOG_START, 0.0f);
+  glFogf(GL_FOG_END, 1.0f);
   glEnable(GL_LIGHTING);
   const GLfloat zero[4] = {0.0f, 0.0f, 0.0f, 0.0f};
   glLightModelfv(GL_LIGHT_MODEL_AMBIENT, zero);
   // Specular highlights as seen from the eye, not from infinitely far.
   glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, GL_TRUE);
   glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
-  for (int i = 0; i < 8; ++i) glDisable(GL_LIGHT0 + i);
+  for (int i = 0; i < 8; ++i) {
+    glDisable(GL_LIGHT0 + i);
+    for (GLenum what : {GL_DIFFUSE, GL_SPECULAR, GL_AMBIENT}) glLightfv(GL_LIGHT0 + i, what, zero);
+  }
   glShadeModel(GL_SMOOTH);
   glPointSize(1.0f);
   glDisable(GL_TEXTURE_2D);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_NORMAL_ARRAY);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  // Unlit vertices have no colours of their own: they are white.
+  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 }  // namespace
 
+Context::Impl*& BoundContext() {
+  static Context::Impl* bound = nullptr;
+  return bound;
+}
+
 bool Context::Impl::Use() {
-  if (!alive || platform->Generation() != generation || !platform->MakeCurrent()) return false;
+  if (!alive || platform->Generation() != generation) return false;
+  if (BoundContext() == this) return true;
+  if (!platform->MakeCurrent()) return false;
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  BoundContext() = this;
   return true;
 }
 
@@ -72,11 +92,13 @@ Context::~Context() {
     glDeleteRenderbuffers(1, &s.colorBuffer);
     glDeleteRenderbuffers(1, &s.depthBuffer);
   }
+  if (BoundContext() == &s) BoundContext() = nullptr;
   s.platform->Attach(nullptr);
 }
 
 Result Context::Init(int width, int height) {
   Impl& s = *impl_;
+  BoundContext() = nullptr;
   if (!s.platform->MakeCurrent()) return kNoDevice;
   s.generation = s.platform->Generation();
   GLint major = 0, minor = 0;
@@ -103,7 +125,9 @@ Result Context::Init(int width, int height) {
     return kNoDevice;
   }
   InitialStates();
-  s.SendMaterial();
+  s.want = s.have = DeviceStates{};
+  SendMaterial(s.have.material, s.have.specular);
+  s.arrays = nullptr;
   s.platform->Attach(this);
   return kOk;
 }
@@ -111,6 +135,7 @@ Result Context::Init(int width, int height) {
 Result Context::SetClearColor(uint32_t argb) {
   Impl& s = *impl_;
   if (!s.Use()) return kFail;
+  if (((argb ^ s.clearColor) & 0xffffffu) == 0) return kOk;
   s.clearColor = argb;
   glClearColor(((argb >> 16) & 0xff) / 255.0f, ((argb >> 8) & 0xff) / 255.0f,
                (argb & 0xff) / 255.0f, 1.0f);
@@ -126,8 +151,7 @@ Result Context::Clear(uint32_t flags) {
   if (flags & kClearTarget) mask |= GL_COLOR_BUFFER_BIT;
   if (flags & kClearDepth) mask |= GL_DEPTH_BUFFER_BIT;
   if (mask != 0) {
-    // A clear must reach every pixel and depth, whatever the device's write states.
-    glDepthMask(GL_TRUE);
+    s.FlushStates();
     glClear(mask);
   }
   return kOk;
@@ -159,7 +183,6 @@ Result Context::Resize(int width, int height) {
   GLfloat old[4];
   glGetFloatv(GL_COLOR_CLEAR_VALUE, old);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glClearColor(old[0], old[1], old[2], old[3]);
   return kOk;
@@ -169,7 +192,7 @@ Result Context::UpdateFrame() {
   Impl& s = *impl_;
   if (!s.alive) return kFail;
   if (s.platform->Generation() != s.generation) return kContextLost;
-  if (!s.platform->MakeCurrent()) return kFail;
+  if (!s.Use()) return kFail;
   ++s.stats.presents;
   s.platform->Show(s.fbo, s.width, s.height);
   return kOk;

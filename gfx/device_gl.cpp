@@ -5,6 +5,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "gfx/platform.h"
 
@@ -42,44 +43,89 @@ bool ValidPrimitive(Primitive p) {
   return p == Primitive::Points || p == Primitive::Lines || p == Primitive::Triangles;
 }
 
-// Points GL at the vertices and, for unlit drawing, turns lighting off for one call.
-class UnlitScope {
- public:
-  UnlitScope(const void* vertices, uint32_t flags) {
-    const auto* base = static_cast<const char*>(vertices);
-    glVertexPointer(3, GL_FLOAT, sizeof(Vertex), base);
-    glNormalPointer(GL_FLOAT, sizeof(Vertex), base + 12);
-    glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), base + 24);
-    if ((flags & kDrawUnlit) && glIsEnabled(GL_LIGHTING)) {
-      relight_ = true;
-      glDisable(GL_LIGHTING);
-    }
-    // Unlit vertices without colours of their own are white.
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-  }
-  ~UnlitScope() {
-    if (relight_) glEnable(GL_LIGHTING);
-  }
-  UnlitScope(const UnlitScope&) = delete;
-  UnlitScope& operator=(const UnlitScope&) = delete;
+bool Same(const void* a, const void* b, size_t n) {
+  return std::memcmp(a, b, n) == 0;
+}
 
- private:
-  bool relight_ = false;
-};
+void SendLightColors(int index, const Light& light) {
+  const GLenum id = GL_LIGHT0 + index;
+  SetColor(id, GL_DIFFUSE, light.diffuse, false);
+  SetColor(id, GL_SPECULAR, light.specular, false);
+  SetColor(id, GL_AMBIENT, light.ambient, false);
+}
+
+void SendCull(Cull cull) {
+  if (cull == Cull::None) {
+    glDisable(GL_CULL_FACE);
+    return;
+  }
+  glEnable(GL_CULL_FACE);
+  glCullFace(cull == Cull::Clockwise ? GL_FRONT : GL_BACK);
+}
+
+GLenum ToGl(Fill fill) {
+  switch (fill) {
+    case Fill::Point:
+      return GL_POINT;
+    case Fill::Wireframe:
+      return GL_LINE;
+    case Fill::Solid:
+      break;
+  }
+  return GL_FILL;
+}
+
+void SendColor(GLenum what, uint32_t argb, float alpha) {
+  const GLfloat c[4] = {((argb >> 16) & 0xff) / 255.0f, ((argb >> 8) & 0xff) / 255.0f,
+                        (argb & 0xff) / 255.0f, alpha};
+  if (what == GL_FOG_COLOR)
+    glFogfv(what, c);
+  else
+    glLightModelfv(what, c);
+}
 
 }  // namespace
 
-void Context::Impl::SendMaterial() {
+void SendMaterial(const Material& material, bool specular) {
   const GLenum face = GL_FRONT_AND_BACK;
   SetColor(face, GL_DIFFUSE, material.diffuse, true);
   SetColor(face, GL_AMBIENT, material.ambient, true);
   SetColor(face, GL_EMISSION, material.emissive, true);
-  // Without the specular switch no highlight is added at all.
   SetColor(face, GL_SPECULAR, specular ? material.specular : Color4{}, true);
   glMaterialf(face, GL_SHININESS, std::clamp(material.power, 0.0f, 128.0f));
 }
 
-void Context::Impl::Flush() {
+void Context::Impl::FlushStates() {
+  DeviceStates& w = want;
+  DeviceStates& h = have;
+  if (w.dither != h.dither) Toggle(GL_DITHER, h.dither = w.dither);
+  if (w.cull != h.cull) SendCull(h.cull = w.cull);
+  if (w.fill != h.fill) glPolygonMode(GL_FRONT_AND_BACK, ToGl(h.fill = w.fill));
+  if (w.depthTest != h.depthTest) Toggle(GL_DEPTH_TEST, h.depthTest = w.depthTest);
+  if (w.fog != h.fog) Toggle(GL_FOG, h.fog = w.fog);
+  if (w.fogColor != h.fogColor) SendColor(GL_FOG_COLOR, h.fogColor = w.fogColor, 1.0f);
+  if (!Same(&w.fogStart, &h.fogStart, sizeof(float))) glFogf(GL_FOG_START, h.fogStart = w.fogStart);
+  if (!Same(&w.fogEnd, &h.fogEnd, sizeof(float))) glFogf(GL_FOG_END, h.fogEnd = w.fogEnd);
+  if (w.lighting != h.lighting) Toggle(GL_LIGHTING, h.lighting = w.lighting);
+  if (w.ambient != h.ambient)
+    SendColor(GL_LIGHT_MODEL_AMBIENT, h.ambient = w.ambient, ((w.ambient >> 24) & 0xff) / 255.0f);
+  if (w.specular != h.specular || !Same(&w.material, &h.material, sizeof(Material))) {
+    h.specular = w.specular;
+    h.material = w.material;
+    SendMaterial(h.material, h.specular);
+  }
+  for (int i = 0; i < 8; ++i) {
+    if (!Same(&w.lights[i], &h.lights[i], sizeof(Light))) {
+      // Only the colours go now; directions follow the view in FlushTransforms.
+      if (!Same(&w.lights[i].diffuse, &h.lights[i].diffuse, 3 * sizeof(Color4)))
+        SendLightColors(i, w.lights[i]);
+      h.lights[i] = w.lights[i];
+    }
+    if (w.lightOn[i] != h.lightOn[i]) Toggle(GL_LIGHT0 + i, h.lightOn[i] = w.lightOn[i]);
+  }
+}
+
+void Context::Impl::FlushTransforms() {
   if (projectionDirty) {
     glMatrixMode(GL_PROJECTION);
     if (clipControl) {
@@ -92,24 +138,61 @@ void Context::Impl::Flush() {
       const Matrix p = Multiply(projection, fix);
       glLoadMatrixf(&p.m[0][0]);
     }
+    glMatrixMode(GL_MODELVIEW);
     projectionDirty = false;
   }
-  glMatrixMode(GL_MODELVIEW);
   if (lightsDirty) {
     // Light directions are given in world space: place them under the view alone.
     glLoadMatrixf(&view.m[0][0]);
     for (int i = 0; i < 8; ++i) {
-      if (!lights[i].on) continue;
-      const Vec3& d = lights[i].light.direction;
+      if (!have.lightOn[i]) continue;
+      const Vec3& d = have.lights[i].direction;
       // GL wants the way towards the light.
       const GLfloat towards[4] = {-d.x, -d.y, -d.z, 0.0f};
       glLightfv(GL_LIGHT0 + i, GL_POSITION, towards);
     }
     lightsDirty = false;
+    modelViewDirty = true;
   }
-  glLoadMatrixf(&view.m[0][0]);
-  glMultMatrixf(&world.m[0][0]);
+  if (modelViewDirty) {
+    glLoadMatrixf(&view.m[0][0]);
+    glMultMatrixf(&world.m[0][0]);
+    modelViewDirty = false;
+  }
 }
+
+namespace {
+
+// States and transforms to GL, its arrays at the vertices and, for unlit drawing, lighting off
+// for one call.
+class DrawScope {
+ public:
+  DrawScope(Context::Impl& s, const void* vertices, uint32_t flags) {
+    s.FlushStates();
+    s.FlushTransforms();
+    if (vertices != s.arrays) {
+      const auto* base = static_cast<const char*>(vertices);
+      glVertexPointer(3, GL_FLOAT, sizeof(Vertex), base);
+      glNormalPointer(GL_FLOAT, sizeof(Vertex), base + 12);
+      glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), base + 24);
+      s.arrays = vertices;
+    }
+    if ((flags & kDrawUnlit) && s.have.lighting) {
+      relight_ = true;
+      glDisable(GL_LIGHTING);
+    }
+  }
+  ~DrawScope() {
+    if (relight_) glEnable(GL_LIGHTING);
+  }
+  DrawScope(const DrawScope&) = delete;
+  DrawScope& operator=(const DrawScope&) = delete;
+
+ private:
+  bool relight_ = false;
+};
+
+}  // namespace
 
 Result Device::BeginScene() {
   return owner_.impl().Use() ? kOk : kFail;
@@ -120,8 +203,9 @@ Result Device::EndScene() {
 }
 
 Result Device::SetDither(bool on) {
-  if (!owner_.impl().Use()) return kFail;
-  Toggle(GL_DITHER, on);
+  Context::Impl& s = owner_.impl();
+  if (!s.Use()) return kFail;
+  s.want.dither = on;
   return kOk;
 }
 
@@ -129,87 +213,67 @@ Result Device::SetCull(Cull cull) {
   Context::Impl& s = owner_.impl();
   if (!s.Use()) return kFail;
   ++s.stats.cullChanges;
-  switch (cull) {
-    case Cull::None:
-      glDisable(GL_CULL_FACE);
-      break;
-    case Cull::Clockwise:
-      glEnable(GL_CULL_FACE);
-      glCullFace(GL_FRONT);
-      break;
-    case Cull::CounterClockwise:
-      glEnable(GL_CULL_FACE);
-      glCullFace(GL_BACK);
-      break;
-    default:
-      return kInvalidArg;
-  }
-  s.cull = cull;
+  if (cull != Cull::None && cull != Cull::Clockwise && cull != Cull::CounterClockwise)
+    return kInvalidArg;
+  s.want.cull = cull;
   return kOk;
 }
 
 Result Device::SetFill(Fill fill) {
-  if (!owner_.impl().Use()) return kFail;
-  switch (fill) {
-    case Fill::Point:
-      glPolygonMode(GL_FRONT_AND_BACK, GL_POINT);
-      return kOk;
-    case Fill::Wireframe:
-      glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-      return kOk;
-    case Fill::Solid:
-      glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-      return kOk;
-  }
-  return kInvalidArg;
+  Context::Impl& s = owner_.impl();
+  if (!s.Use()) return kFail;
+  if (fill != Fill::Point && fill != Fill::Wireframe && fill != Fill::Solid) return kInvalidArg;
+  s.want.fill = fill;
+  return kOk;
 }
 
 Result Device::SetDepthTest(bool on) {
-  if (!owner_.impl().Use()) return kFail;
-  Toggle(GL_DEPTH_TEST, on);
+  Context::Impl& s = owner_.impl();
+  if (!s.Use()) return kFail;
+  s.want.depthTest = on;
   return kOk;
 }
 
 Result Device::SetFog(bool on) {
-  if (!owner_.impl().Use()) return kFail;
-  Toggle(GL_FOG, on);
+  Context::Impl& s = owner_.impl();
+  if (!s.Use()) return kFail;
+  s.want.fog = on;
   return kOk;
 }
 
 Result Device::SetFogColor(uint32_t argb) {
-  if (!owner_.impl().Use()) return kFail;
-  const GLfloat c[4] = {((argb >> 16) & 0xff) / 255.0f, ((argb >> 8) & 0xff) / 255.0f,
-                        (argb & 0xff) / 255.0f, 1.0f};
-  glFogfv(GL_FOG_COLOR, c);
+  Context::Impl& s = owner_.impl();
+  if (!s.Use()) return kFail;
+  s.want.fogColor = argb & 0xffffffu;
   return kOk;
 }
 
 Result Device::SetFogRange(float start, float end) {
-  if (!owner_.impl().Use()) return kFail;
-  glFogf(GL_FOG_START, start);
-  glFogf(GL_FOG_END, end);
+  Context::Impl& s = owner_.impl();
+  if (!s.Use()) return kFail;
+  s.want.fogStart = start;
+  s.want.fogEnd = end;
   return kOk;
 }
 
 Result Device::SetSpecular(bool on) {
   Context::Impl& s = owner_.impl();
   if (!s.Use()) return kFail;
-  s.specular = on;
-  s.SendMaterial();
+  s.want.specular = on;
   return kOk;
 }
 
 Result Device::SetLighting(bool on) {
-  if (!owner_.impl().Use()) return kFail;
-  Toggle(GL_LIGHTING, on);
+  Context::Impl& s = owner_.impl();
+  if (!s.Use()) return kFail;
+  s.want.lighting = on;
   return kOk;
 }
 
 Result Device::SetAmbient(uint32_t argb) {
-  if (!owner_.impl().Use()) return kFail;
-  const GLfloat c[4] = {((argb >> 16) & 0xff) / 255.0f, ((argb >> 8) & 0xff) / 255.0f,
-                        (argb & 0xff) / 255.0f, ((argb >> 24) & 0xff) / 255.0f};
-  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, c);
+  Context::Impl& s = owner_.impl();
+  if (!s.Use()) return kFail;
+  s.want.ambient = argb;
   return kOk;
 }
 
@@ -218,7 +282,10 @@ Result Device::SetTransform(Transform which, const Matrix& m) {
   if (!s.Use()) return kFail;
   switch (which) {
     case Transform::World:
-      s.world = m;
+      if (!Same(&s.world, &m, sizeof m)) {
+        s.world = m;
+        s.modelViewDirty = true;
+      }
       return kOk;
     case Transform::View:
       s.view = m;
@@ -252,8 +319,7 @@ Result Device::GetTransform(Transform which, Matrix& out) const {
 Result Device::SetMaterial(const Material& m) {
   Context::Impl& s = owner_.impl();
   if (!s.Use()) return kFail;
-  s.material = m;
-  s.SendMaterial();
+  s.want.material = m;
   return kOk;
 }
 
@@ -261,11 +327,8 @@ Result Device::SetLight(int index, const Light& light) {
   Context::Impl& s = owner_.impl();
   if (index < 0 || index >= 8) return kInvalidArg;
   if (!s.Use()) return kFail;
-  s.lights[index].light = light;
-  const GLenum id = GL_LIGHT0 + index;
-  SetColor(id, GL_DIFFUSE, light.diffuse, false);
-  SetColor(id, GL_SPECULAR, light.specular, false);
-  SetColor(id, GL_AMBIENT, light.ambient, false);
+  s.want.lights[index] = light;
+  // The directions are placed under the view before the next draw.
   s.lightsDirty = true;
   return kOk;
 }
@@ -274,17 +337,15 @@ Result Device::LightEnable(int index, bool on) {
   Context::Impl& s = owner_.impl();
   if (index < 0 || index >= 8) return kInvalidArg;
   if (!s.Use()) return kFail;
-  s.lights[index].on = on;
-  Toggle(GL_LIGHT0 + index, on);
+  s.want.lightOn[index] = on;
   s.lightsDirty = true;
   return kOk;
 }
 
 Result Device::SetTexture(int stage, const Texture* texture) {
   if (stage < 0 || stage >= 8) return kInvalidArg;
-  if (texture) return kInvalidArg;  // no texture can be made yet
+  if (texture) return kInvalidArg;  // no texture can be made yet: stage 0 stays untextured
   if (!owner_.impl().Use()) return kFail;
-  if (stage == 0) glDisable(GL_TEXTURE_2D);
   return kOk;
 }
 
@@ -294,8 +355,7 @@ Result Device::DrawPrimitive(Primitive type, const void* vertices, int count, ui
   if (!s.Use()) return kFail;
   ++s.stats.draws;
   if (count == 0) return kOk;
-  s.Flush();
-  const UnlitScope scope(vertices, flags);
+  const DrawScope scope(s, vertices, flags);
   glDrawArrays(ToGl(type), 0, count);
   return kOk;
 }
@@ -311,8 +371,7 @@ Result Device::DrawIndexedPrimitive(Primitive type, const void* vertices, int nv
   if (!s.Use()) return kFail;
   ++s.stats.draws;
   if (nindices == 0) return kOk;
-  s.Flush();
-  const UnlitScope scope(vertices, flags);
+  const DrawScope scope(s, vertices, flags);
   glDrawRangeElements(ToGl(type), 0, nverts - 1, nindices, GL_UNSIGNED_SHORT, indices);
   return kOk;
 }

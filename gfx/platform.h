@@ -21,10 +21,32 @@ struct Context::Platform {
   virtual void Attach(Context* context) { (void)context; }
 };
 
-struct LightSlot {
-  Light light;
-  bool on = false;
+// The context whose GL context is current with its framebuffer bound for drawing and reading;
+// null when no context of ours is, or when that is not known. Whatever makes another GL context
+// current or binds another framebuffer clears it, so that the next use makes it current again.
+Context::Impl*& BoundContext();
+
+// The device's fixed-function states. The program's calls set the wanted ones; GL is told
+// only what differs from what it already has, just before it draws or clears.
+struct DeviceStates {
+  bool dither = false;
+  Cull cull = Cull::CounterClockwise;
+  Fill fill = Fill::Solid;
+  bool depthTest = true;
+  bool fog = false;
+  uint32_t fogColor = 0;  // 0x00RRGGBB, alpha 1 in GL
+  float fogStart = 0.0f;
+  float fogEnd = 1.0f;
+  bool lighting = true;
+  uint32_t ambient = 0;  // 0xAARRGGBB
+  Material material;
+  bool specular = false;
+  Light lights[8];
+  bool lightOn[8] = {};
 };
+
+// Sends a material to GL; without the specular switch no highlight is added at all.
+void SendMaterial(const Material& material, bool specular);
 
 struct Context::Impl {
   std::unique_ptr<Platform> platform;
@@ -40,22 +62,23 @@ struct Context::Impl {
   uint32_t clearColor = 0;
   Stats stats;
 
-  // Device state kept here: lights follow the view, specular follows its switch.
+  // Transforms kept here: lights follow the view, the model-view is loaded before a draw.
   Matrix world = Identity();
   Matrix view = Identity();
   Matrix projection = Identity();
   bool projectionDirty = true;
   bool lightsDirty = true;
-  Material material;
-  bool specular = false;
-  Cull cull = Cull::CounterClockwise;
-  LightSlot lights[8];
+  bool modelViewDirty = true;
+  DeviceStates want;             // as the program set them
+  DeviceStates have;             // as GL has them
+  const void* arrays = nullptr;  // the vertices GL's arrays point at
 
-  // Current, with the back buffer bound; false when dead or lost.
+  // Current, with the back buffer bound; false when dead or lost. Cheap when it already is.
   bool Use();
-  void SendMaterial();
+  // Puts GL in the states the program set (InitialStates gave GL `have`'s defaults).
+  void FlushStates();
   // Projection, lights and model-view before a draw.
-  void Flush();
+  void FlushTransforms();
 };
 
 }  // namespace gfx
