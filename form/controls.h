@@ -267,6 +267,33 @@ class PaintBox : public Control {
   Canvas canvas_;
 };
 
+// An area whose pixels come from elsewhere (a 3-D renderer's read-back frames): each Show
+// writes them straight into the window's shared-memory image, with no canvas in between.
+// Until its first picture, and whenever uncovered without an OnExpose to redraw it, it shows
+// its colour, black unless set.
+class PixelArea : public Control {
+ public:
+  // Writes `height` rows of `width` pixels, 0x00RRGGBB, top to bottom, `stride` pixels apart.
+  using Fill = std::function<void(uint32_t* rows, size_t stride, int width, int height)>;
+
+  PixelArea(Container& parent, int left, int top, int width, int height);
+  // Fills the area (clipped to its window) through `fill` and shows it. False, with nothing
+  // written, while nobody can see the area: before its window first draws it, or while the
+  // window is hidden.
+  bool Show(const Fill& fill);
+  // Fills the area with its colour and shows it.
+  void ShowColor();
+  // The area was uncovered: return true once its picture is shown again, false to have it
+  // filled with its colour.
+  std::function<bool(PixelArea&)> OnExpose;
+  void SetColor(Color color) override;
+
+ private:
+  friend class PixelAreaWidget;
+  void Exposed();
+  bool drawn_ = false;  // the window has drawn the area at least once
+};
+
 // Read-only text, centred, word-wrapped.
 class RichText : public Control {
  public:

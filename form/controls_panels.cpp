@@ -72,7 +72,7 @@ class PaintBoxWidget : public Fl_Widget {
  public:
   PaintBoxWidget(PaintBox& owner, int w, int h) : Fl_Widget(0, 0, w, h), owner_(owner) {}
   void draw() override {
-    if (Form* f = FormOf(&owner_)) f->GetCanvas().MarkDirty();
+    if (Form* f = FormOf(&owner_)) f->MarkCanvasDirty();
     owner_.GetCanvas().MarkDirty();
   }
   void resize(int x, int y, int w, int h) override {

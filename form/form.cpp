@@ -4,6 +4,7 @@
 #include <FL/Fl.H>
 
 #include <algorithm>
+#include <utility>
 
 #include "form/application.h"
 #include "form/fonts.h"
@@ -16,13 +17,19 @@ struct Form::Presenter : form::Presenter {
   using form::Presenter::Presenter;
 };
 
+Presenter& FormWindow::GetPresenter() {
+  return *form_.presenter_;
+}
+
 Form::Form(int client_width, int client_height, const std::string& caption) : caption_(caption) {
   auto* w = new FormWindow(*this, std::max(client_width, 1), std::max(client_height, 1),
                            caption_.c_str());
   Adopt(w);
   color_ = clBtnFace;
   w->color(ToFl(color_));
-  canvas_.Resize(w->w(), w->h(), color_);
+  blank_ = color_;
+  blank_w_ = w->w();
+  blank_h_ = w->h();
   presenter_ = std::make_unique<Presenter>(w);
   if (Application* app = Application::Current()) app->AddForm(this);
 }
@@ -139,8 +146,31 @@ bool Form::HandleKey(int key) {
   return handled;
 }
 
+Canvas& Form::GetCanvas() {
+  if (!canvas_made_) {
+    canvas_made_ = true;
+    canvas_.Resize(blank_w_, blank_h_, blank_);
+  }
+  return canvas_;
+}
+
+void Form::MarkCanvasDirty() {
+  if (canvas_made_)
+    canvas_.MarkDirty();
+  else
+    blank_dirty_ = true;
+}
+
 void Form::HandleResize() {
-  canvas_.Resize(widget_->w(), widget_->h(), color_);
+  const int w = widget_->w(), h = widget_->h();
+  if (!canvas_made_ && (w > blank_w_ || h > blank_h_) && color_ != blank_) GetCanvas();
+  if (canvas_made_) {
+    canvas_.Resize(w, h, color_);
+  } else {
+    blank_w_ = std::max(w, 0);
+    blank_h_ = std::max(h, 0);
+    blank_dirty_ = true;
+  }
   Realign();
   if (OnResize) Fire([&] { OnResize(*this); });
 }
@@ -199,12 +229,25 @@ std::vector<Rect> Uncovered(int w, int h, const std::vector<Rect>& covers) {
 void Form::Present() {
   if (!Shown()) return;
   bool any = false;
-  if (canvas_.TakeDirty()) {
+  if (canvas_made_ ? canvas_.TakeDirty() : std::exchange(blank_dirty_, false)) {
     std::vector<Rect> covers;
     for (Control* c : children_)
       if (c->Visible()) covers.push_back({c->Left(), c->Top(), c->Width(), c->Height()});
-    presenter_->Blit(canvas_, 0, 0, Uncovered(widget_->w(), widget_->h(), covers));
-    any = true;
+    const std::vector<Rect> rects = Uncovered(widget_->w(), widget_->h(), covers);
+    if (canvas_made_) {
+      presenter_->Blit(canvas_, 0, 0, rects);
+    } else {
+      const uint32_t native = Canvas::ToNative(blank_);
+      for (Rect r : rects) {
+        r.w = std::min(r.w, blank_w_ - r.x);
+        r.h = std::min(r.h, blank_h_ - r.y);
+        if (r.w <= 0 || r.h <= 0) continue;
+        presenter_->Show(r, [native](uint32_t* rows, size_t stride, int w, int h) {
+          for (int y = 0; y < h; ++y) std::fill_n(rows + y * stride, w, native);
+        });
+      }
+    }
+    any = !rects.empty();
   }
   for (PaintBox* box : paint_boxes_) {
     if (!box->GetCanvas().TakeDirty() || !box->Native()->visible_r()) continue;

@@ -64,8 +64,11 @@ class Form : public Container {
   void SetModalResult(int result);  // non-zero ends a modal show
   void Close();
 
-  // The client area's picture: everything drawn here shows around the child controls.
-  Canvas& GetCanvas() { return canvas_; }
+  // The client area's picture: everything drawn here shows around the child controls. Made
+  // on first use: until then the client area shows the form's colour of its creation.
+  Canvas& GetCanvas();
+  // Presents the whole canvas again with the next Present (the window was uncovered).
+  void MarkCanvasDirty();
   // Copies the canvas (and every paint box's) to the screen if it changed.
   void Present();
 
@@ -110,6 +113,12 @@ class Form : public Container {
 
   std::string caption_;
   Canvas canvas_;
+  // Before the canvas is made it stands for a picture of `blank_` in blank_w_ x blank_h_.
+  bool canvas_made_ = false;
+  Color blank_ = 0;
+  int blank_w_ = 0;
+  int blank_h_ = 0;
+  bool blank_dirty_ = true;
   std::vector<PaintBox*> paint_boxes_;
   int modal_result_ = mrNone;
   bool modal_ = false;

@@ -67,7 +67,7 @@ bool FormWindow::PreviewKey() {
 
 void FormWindow::draw() {
   // The canvas fills the client area; the controls are drawn over it.
-  form_.GetCanvas().MarkDirty();
+  form_.MarkCanvasDirty();
   form_.Present();
   for (PaintBox* box : form_.paint_boxes_) box->GetCanvas().MarkDirty();
   draw_children();

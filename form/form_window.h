@@ -4,6 +4,9 @@
 
 #include <FL/Fl_Window.H>
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,16 +20,24 @@ struct Rect {
   int x, y, w, h;
 };
 
-// Copies canvas pixels into a shown window: MIT-SHM when the server offers it and the visual
-// is 24-bit TrueColor, else FLTK's image drawing.
+// Copies pixels into a shown window: MIT-SHM when the server offers it and the visual is
+// 24-bit TrueColor, else FLTK's image drawing. One window-sized image serves every area of the
+// window, each at its own place, so the pixels of one frame never overwrite each other; it is
+// written in place by whoever has the pixels (a canvas, a 3-D read-back).
 class Presenter {
  public:
+  // Writes `rows` rows of `width` pixels, 0x00RRGGBB, top to bottom, `stride` pixels apart.
+  using Fill = std::function<void(uint32_t* rows, size_t stride, int width, int height)>;
+
   explicit Presenter(Fl_Window* window);
   ~Presenter();
   // Copies each rectangle (window coordinates) from `canvas`, whose top-left pixel lies at
   // (origin_x, origin_y) in the window.
   void Blit(const Canvas& canvas, int origin_x, int origin_y, const std::vector<Rect>& rects);
-  // Waits until the server has taken every copy, so the next frame may draw.
+  // Fills the rectangle `r` (window coordinates, clipped to the window at its right and
+  // bottom) through `fill` and queues its copy to the window.
+  void Show(const Rect& r, const Fill& fill);
+  // Sends the queued copies; the next write waits until the server has taken them.
   void Finish();
   bool UsesSharedMemory() const;
 
@@ -44,6 +55,7 @@ class FormWindow : public Fl_Window {
   // Offers a typed key to the form before the focused control; true when swallowed.
   bool PreviewKey();
   Form& GetForm() { return form_; }
+  Presenter& GetPresenter();
 
  private:
   Form& form_;

@@ -115,9 +115,13 @@ void HeadlessView::SetSize(int width, int height) {
   height_ = height;
 }
 
+std::unique_ptr<Context::Platform> HeadlessView::NewPlatform() {
+  return std::make_unique<EglPlatform>(egl_);
+}
+
 Result HeadlessView::CreateContext(std::unique_ptr<Context>& out) {
   out.reset();
-  auto context = std::make_unique<Context>(std::make_unique<EglPlatform>(egl_));
+  auto context = std::make_unique<Context>(NewPlatform());
   const Result r = context->Init(width_, height_);
   if (Failed(r)) return r;
   out = std::move(context);

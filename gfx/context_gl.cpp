@@ -10,8 +10,6 @@
 #include "gfx/platform.h"
 
 namespace gfx {
-namespace {
-
 bool HasExtension(const char* name) {
   GLint n = 0;
   glGetIntegerv(GL_NUM_EXTENSIONS, &n);
@@ -21,6 +19,8 @@ bool HasExtension(const char* name) {
   }
   return false;
 }
+
+namespace {
 
 // The states of a fresh device (gfx/device.h), which differ from GL's own defaults; they are
 // what DeviceStates holds when constructed.

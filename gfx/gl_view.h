@@ -1,8 +1,10 @@
-// A GL child window on a form: the client area a context draws into and presents to. In a
-// headless application it draws through EGL instead (gfx/headless.h), so one frame code
-// serves both.
-// offers: a form control with a GL context of its size; not offered: input events (the form
-//         receives them), several contexts at once.
+// A 3-D view on a form: the client area a context draws into and presents to. Where the GL
+// draws in software, frames are drawn offscreen through EGL and read back straight into the
+// window's shared-memory image, as 2-D frames are presented; where it draws in hardware, a GL
+// child window over the area shows them. In a headless application it draws through EGL only
+// (gfx/headless.h), so one frame code serves all three.
+// offers: a form control with a GL context of its size, its colour until the first frame;
+// not offered: input events (the form receives them), several contexts at once.
 #pragma once
 
 #include <memory>
@@ -12,19 +14,31 @@
 
 namespace gfx {
 
-class GlView : public form::Control, public View {
+class GlView : public form::PixelArea, public View {
  public:
   GlView(form::Container& parent, int left, int top, int width, int height);
   ~GlView() override;
 
   int ClientWidth() const override;
   int ClientHeight() const override;
+  // The first call chooses how frames are shown: read back where the GL draws in software or
+  // where no GL window can be had (no GLX), a GL child window otherwise. GFX_PRESENT=window or
+  // GFX_PRESENT=pixels in the environment forces one.
   Result CreateContext(std::unique_ptr<Context>& out) override;
+  // True once frames are shown through a GL child window.
+  bool UsesGlWindow() const { return mode_ == Mode::Window; }
 
   struct Window;
+  class PixelPlatform;
 
  private:
-  Window* window_;  // owned by the parent group
+  enum class Mode { Unchosen, Pixels, Window };
+  Result CreatePixelContext(std::unique_ptr<Context>& out);
+  Result CreateWindowContext(std::unique_ptr<Context>& out);
+
+  Mode mode_ = Mode::Unchosen;
+  Window* window_ = nullptr;         // made in window mode; owned by the area's group
+  PixelPlatform* pixels_ = nullptr;  // the platform of the context now shown by read-back
   std::unique_ptr<class HeadlessView> headless_;
 };
 

@@ -22,6 +22,10 @@ class HeadlessView : public View {
   void SetSize(int width, int height);
   Result CreateContext(std::unique_ptr<Context>& out) override;
 
+  // A platform drawing through this view's EGL context, for a view that shows the frames
+  // elsewhere (gfx/gl_view.h).
+  std::unique_ptr<Context::Platform> NewPlatform();
+
   // Drops the GL context and makes a new one, as a window system may do: contexts made
   // before report kContextLost.
   void LoseContext();

@@ -45,6 +45,9 @@ struct DeviceStates {
   bool lightOn[8] = {};
 };
 
+// Whether the current GL context offers the extension.
+bool HasExtension(const char* name);
+
 // Sends a material to GL; without the specular switch no highlight is added at all.
 void SendMaterial(const Material& material, bool specular);
 
