@@ -1,5 +1,6 @@
 // fizz: the bubble scene. No arguments for the window; --headless runs the same frames
 // through an EGL context and can write the last picture to a PNG file.
+#include <cstdio>
 #include <vector>
 
 #include "fizz/icon.h"
@@ -15,6 +16,11 @@ int RunHeadless(const form::Options& opt) {
   CSceneApp app(framework);
   app.InitInstance();
   CSceneDlg& dlg = *app.dialog;
+  if (!dlg.renderer || !dlg.renderer->context) {
+    std::fprintf(stderr, "fizz: no OpenGL context through EGL: nothing can be drawn\n");
+    app.ExitInstance();
+    return 1;
+  }
   if (opt.width > 0 && opt.height > 0) dlg.SimulateResize(opt.width, opt.height);
 
   const double fps = form::RunFrames(framework, opt.frames);

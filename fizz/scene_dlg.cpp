@@ -48,6 +48,10 @@ bool CSceneDlg::OnInitDialog() {
   renderer->messageBox = [](const std::string& caption, const std::string& text) {
     form::ShowMessage(caption, text);
   };
+  // Until the first frame the view shows the background the frames clear to.
+  const Color3d& bg = renderer->background;
+  view.SetColor(form::Rgb(static_cast<int>(bg.r * 255.0), static_cast<int>(bg.g * 255.0),
+                          static_cast<int>(bg.b * 255.0)));
   // A failure was shown by the renderer, which then stays not ready and draws nothing.
   renderer->Create(&view);
 

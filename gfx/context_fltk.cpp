@@ -252,7 +252,7 @@ GlView::GlView(form::Container& parent, int left, int top, int width, int height
     : PixelArea(parent, left, top, width, height) {
   passes_mouse_ = true;
   OnExpose = [this](form::PixelArea&) {
-    if (mode_ == Mode::Window) return true;  // the GL window shows itself
+    if (mode_ == Mode::Window) return window_ != nullptr;  // the GL window shows itself
     return pixels_ && pixels_->Reshow();
   };
 }

@@ -2,3 +2,10 @@
 if(TARGET gfx)
   toys_test(gfx_test SOURCES gfx_test.cpp LIBS gfx)
 endif()
+# Presenting on a real X server: the view in both ways, the 3-D programs without GLX or EGL.
+if(TARGET gfx_fltk AND TARGET fizz AND TARGET yoyo)
+  toys_test(gfx_present_test WINDOW SOURCES gfx_present_test.cpp LIBS gfx_fltk)
+  target_compile_definitions(gfx_present_test PRIVATE FIZZ_PATH="$<TARGET_FILE:fizz>"
+                                                      YOYO_PATH="$<TARGET_FILE:yoyo>")
+  add_dependencies(gfx_present_test fizz yoyo)
+endif()

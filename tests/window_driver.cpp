@@ -276,7 +276,7 @@ WindowDriver::WindowDriver(int screen_width, int screen_height, Desktop desktop)
   // connections, so tests running side by side never share (or steal) a display. A server
   // that then cannot be reached is replaced by a fresh one.
   for (int attempt = 0; attempt < 3 && !x_->dpy; ++attempt) {
-    if (!StartXvfb(screen_width, screen_height)) continue;
+    if (!StartXvfb(screen_width, screen_height, desktop != kBareWithoutGlx)) continue;
     x_->dpy = XOpenDisplay(display_.c_str());
     if (!x_->dpy) Stop(xvfb_pid_);
   }
@@ -287,17 +287,18 @@ WindowDriver::WindowDriver(int screen_width, int screen_height, Desktop desktop)
   int event, error, major, minor;
   if (!XTestQueryExtension(x_->dpy, &event, &error, &major, &minor)) return;
   x_->ReadKeyboardMap();
-  ready_ = desktop == kBare || StartWindowManager();
+  ready_ = desktop != kWindowManager || StartWindowManager();
 }
 
-bool WindowDriver::StartXvfb(int screen_width, int screen_height) {
+bool WindowDriver::StartXvfb(int screen_width, int screen_height, bool glx) {
   int fds[2];
   if (pipe(fds) != 0) return false;
   const std::string screen =
       std::to_string(screen_width) + "x" + std::to_string(screen_height) + "x24";
-  xvfb_pid_ = Spawn(
-      {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"},
-      "", false);
+  std::vector<std::string> args = {
+      "Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"};
+  if (!glx) args.insert(args.end(), {"-extension", "GLX"});
+  xvfb_pid_ = Spawn(args, "", false);
   close(fds[1]);
   std::string number;
   char c;

@@ -34,7 +34,8 @@ struct Screenshot {
 
 class WindowDriver {
  public:
-  enum Desktop { kBare, kWindowManager };
+  // kBareWithoutGlx: a bare server without the GLX extension, on which no GL window can be made.
+  enum Desktop { kBare, kWindowManager, kBareWithoutGlx };
 
   // Starts Xvfb with one screen of the given size, and openbox on it for kWindowManager.
   explicit WindowDriver(int screen_width = 1280, int screen_height = 1024, Desktop desktop = kBare);
@@ -123,7 +124,7 @@ class WindowDriver {
 
  private:
   struct X;
-  bool StartXvfb(int screen_width, int screen_height);
+  bool StartXvfb(int screen_width, int screen_height, bool glx);
   bool StartWindowManager();
   void Stop(pid_t& pid);
   void FakeKey(unsigned long keysym, bool press);

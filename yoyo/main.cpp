@@ -16,9 +16,14 @@ int RunHeadless(const form::Options& opt) {
   CYoyoApp theApp(app);
   theApp.InitInstance();
   CYoyoDlg& dlg = *theApp.dialog;
+  if (!dlg.renderer.GetContext()) {
+    std::fprintf(stderr, "yoyo: no OpenGL context through EGL: nothing can be drawn\n");
+    theApp.ExitInstance();
+    return 1;
+  }
   if (opt.width > 0) dlg.SimulateResize(opt.width, opt.height);
   const double fps = form::RunFrames(app, opt.frames);
-  // The drawing area's picture; black when no 3-D context could be had.
+  // The drawing area's picture; black should the context have gone on the way.
   std::vector<uint32_t> pixels;
   int w = dlg.DrawArea.Width(), h = dlg.DrawArea.Height();
   gfx::Context* context = dlg.renderer.GetContext();
@@ -26,7 +31,6 @@ int RunHeadless(const form::Options& opt) {
     w = context->Width();
     h = context->Height();
   } else {
-    if (!opt.png.empty()) std::fprintf(stderr, "yoyo: no 3-D device; the picture stays black\n");
     pixels.assign(static_cast<size_t>(w) * h, 0);
   }
   const int status = form::FinishHeadless("yoyo", opt, fps, w, h, pixels.data());
