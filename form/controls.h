@@ -2,6 +2,7 @@
 // (a form or a panel) at a position in pixels relative to that parent.
 // offers: panel, label, static text, button, toggle and radio buttons, track bar, check box,
 //         edit field, paint box with its own canvas, read-only text box, bevel, timer;
+//         keyboard focus with a tab order that goes round the whole form;
 // not offered: menus, lists, scroll bars. Events fire for the user's actions; see each class
 // for whether a program's own change fires them too.
 #pragma once
