@@ -2,6 +2,7 @@
 // display, and the toolkit's -geometry on a real window.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,11 +26,17 @@ std::string Slurp(const std::string& path) {
   return s.str();
 }
 
+// A path prefix of this test's own in the temporary directory.
+std::string TempBase() {
+  return testing::TempDir() + "cmdline_" + std::to_string(getpid()) + "_" +
+         testing::UnitTest::GetInstance()->current_test_info()->name();
+}
+
 // Runs `program args` through the shell with `env` in front (e.g. "env -u DISPLAY").
 Result RunProgram(const std::string& env, const std::string& program, const std::string& args) {
-  // ctest runs the tests of this file side by side: each its own output files.
-  const std::string base = testing::TempDir() + "cmdline_" +
-                           testing::UnitTest::GetInstance()->current_test_info()->name();
+  // ctest runs the tests of this file side by side, and other build trees may run them at the
+  // same time: each test and process its own output files.
+  const std::string base = TempBase();
   const std::string out = base + ".out", err = base + ".err";
   const std::string cmd = env + " " + program + " " + args + " >" + out + " 2>" + err;
   const int raw = std::system(cmd.c_str());
@@ -37,6 +44,8 @@ Result RunProgram(const std::string& env, const std::string& program, const std:
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   r.out = Slurp(out);
   r.err = Slurp(err);
+  std::remove(out.c_str());
+  std::remove(err.c_str());
   return r;
 }
 
@@ -60,7 +69,7 @@ int Lines(const std::string& s) {
 // The smallest sizes: a program either writes its picture or says that the size leaves no
 // drawing area (curlicue's side panel takes 97 pixels of the width); it never blames the file.
 TEST(ProgramCommandLine, TinySizesWriteThePictureOrSayWhyNot) {
-  const std::string png = testing::TempDir() + "cmdline_tiny.png";
+  const std::string png = TempBase() + ".png";
   for (const Program& p : kPrograms) {
     for (const char* size : {"1x1", "97x10", "98x1"}) {
       SCOPED_TRACE(std::string(p.name) + " " + size);
@@ -85,6 +94,7 @@ TEST(ProgramCommandLine, TinySizesWriteThePictureOrSayWhyNot) {
       }
     }
   }
+  std::remove(png.c_str());
 }
 
 TEST(ProgramCommandLine, HelpVersionAndBadArguments) {
