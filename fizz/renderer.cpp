@@ -133,7 +133,8 @@ gfx::Result Renderer::BeginFrame() {
   const uint32_t r = Byte(background.r), g = Byte(background.g), b = Byte(background.b);
   context->SetClearColor(0xFF000000u + r * 65536u + g * 256u + b);
   uint32_t flags = 0;
-  if (clearTarget) flags |= gfx::kClearTarget;
+  if (clearTarget || resized) flags |= gfx::kClearTarget;
+  resized = false;
   if (clearDepth && depthTest) flags |= gfx::kClearDepth;
   context->Clear(flags);  // also with no flags
   device->SetDepthTest(depthTest);
@@ -262,6 +263,7 @@ void Renderer::CheckSize() {
   if (w <= 0 || h <= 0) return;
   if (w == clientW && h == clientH) return;
   if (context) context->Resize(w, h);
+  resized = clientW != 0;
   clientW = w;
   clientH = h;
   camera.aspect = static_cast<double>(h) / static_cast<double>(w);

@@ -106,5 +106,6 @@ class Renderer {
   Color3d background{0.06, 0.06, 0.14};  // in 0..1: a dark night blue
   int clientW = 0;
   int clientH = 0;
-  uint32_t cull = 3;  // the cull mode last given to the device: 1 none, 2 clockwise, 3 ccw
+  bool resized = false;  // the back buffer took a new size: clear it once, also in trails
+  uint32_t cull = 3;     // the cull mode last given to the device: 1 none, 2 clockwise, 3 ccw
 };

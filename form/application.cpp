@@ -20,6 +20,7 @@ namespace {
 
 Application* g_current = nullptr;
 bool g_event_seen = false;
+int g_handler_blocks = 0;  // live HandlerBlocks
 
 // Every event passes here first: it marks the queue as active (for idle handlers that asked
 // to wait) and lets a form see its keys before the focused control does.
@@ -143,6 +144,7 @@ bool Application::RunIdle() {
 
 int Application::Run(Form& main) {
   main.Show();
+  // Only closing ends the program: a minimised window is still shown.
   while (main.Shown()) Fl::wait(1e20);
   return 0;
 }
@@ -209,7 +211,15 @@ void Application::RemoveForm(Form* f) {
   l.erase(std::remove(l.begin(), l.end(), f), l.end());
 }
 
+HandlerBlock::HandlerBlock() {
+  ++g_handler_blocks;
+}
+HandlerBlock::~HandlerBlock() {
+  --g_handler_blocks;
+}
+
 void Fire(const std::function<void()>& fn) {
+  if (g_handler_blocks > 0) return;
   if (Application* app = Application::Current())
     app->Guard(fn);
   else

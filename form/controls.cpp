@@ -13,6 +13,7 @@
 #include "form/controls_native.h"
 #include "form/fonts.h"
 #include "form/form.h"
+#include "form/form_window.h"
 
 namespace form {
 
@@ -42,6 +43,7 @@ Control::Control(Container& parent, Fl_Widget* widget) : parent_(&parent), widge
 }
 
 Control::~Control() {
+  HandlerBlock block;  // deleting the widget may deliver events to a form half taken apart
   if (headless_focus == this) headless_focus = nullptr;
   if (parent_) parent_->Remove(*this);
   if (widget_) {

@@ -35,6 +35,7 @@ Form::Form(int client_width, int client_height, const std::string& caption) : ca
 }
 
 Form::~Form() {
+  HandlerBlock block;  // the program's part of the form is gone already
   if (Application* app = Application::Current()) app->RemoveForm(this);
   presenter_.reset();
   // Children are owned by their own members; keep FLTK from deleting them with the window.
@@ -69,13 +70,34 @@ void Form::CenterOnScreen() {
 
 void Form::SetClientSize(int width, int height) {
   widget_->size(std::max(width, 1), std::max(height, 1));
+  KeepSizeRange();
 }
 
 void Form::Maximize() {
-  int x = 0, y = 0, w = 1280, h = 1024;
-  if (Application* app = Application::Current(); !app || !app->Headless())
-    Fl::screen_work_area(x, y, w, h);
+  Application* app = Application::Current();
+  if (app && app->Headless()) {
+    widget_->resize(0, 0, 1280, 1024);
+    return;
+  }
+  // Where a window manager runs, the window takes its maximised state: the manager fills the
+  // work area around its own decorations, and restoring gives back the form's own size.
+  if (WindowManagerRunning()) {
+    auto* w = static_cast<Fl_Window*>(widget_);
+    if (w->shown())
+      RequestMaximized(w, false);
+    else
+      maximize_on_show_ = true;
+    return;
+  }
+  int x, y, w, h;
+  Fl::screen_work_area(x, y, w, h);
   widget_->resize(x, y, w, h);
+  KeepSizeRange();
+}
+
+void Form::KeepSizeRange() {
+  // FLTK pins the size of a window without a resizable child whenever the program sizes it.
+  if (resizable_) static_cast<Fl_Window*>(widget_)->size_range(1, 1, 0, 0);
 }
 
 void Form::SetColor(Color color) {
@@ -88,6 +110,7 @@ void Form::SetFont(const Font& font) {
 }
 
 void Form::SetResizable(bool resizable) {
+  resizable_ = resizable;
   auto* w = static_cast<Fl_Window*>(widget_);
   if (resizable)
     w->size_range(1, 1, 0, 0);
@@ -99,11 +122,18 @@ void Form::Show() {
   Application* app = Application::Current();
   if (app && app->Headless()) return;
   if (screen_center_) CenterOnScreen();
-  ShowWithXOptions(static_cast<Fl_Window*>(widget_));
+  auto* w = static_cast<Fl_Window*>(widget_);
+  ShowWithXOptions(w);
+  KeepSizeRange();  // -geometry sizes the window from the program
+  if (maximize_on_show_) {
+    maximize_on_show_ = false;
+    RequestMaximized(w, true);
+  }
 }
 
 bool Form::Shown() const {
-  return static_cast<Fl_Window*>(widget_)->shown() && widget_->visible();
+  // A minimised window is unmapped, and FLTK then clears visible(); the form stays shown.
+  return static_cast<Fl_Window*>(widget_)->shown();
 }
 
 int Form::ShowModal() {
@@ -227,7 +257,7 @@ std::vector<Rect> Uncovered(int w, int h, const std::vector<Rect>& covers) {
 }  // namespace
 
 void Form::Present() {
-  if (!Shown()) return;
+  if (!Shown() || !widget_->visible()) return;  // nothing to copy to while minimised
   bool any = false;
   if (canvas_made_ ? canvas_.TakeDirty() : std::exchange(blank_dirty_, false)) {
     std::vector<Rect> covers;
@@ -287,6 +317,7 @@ void Form::SimulateClick(int x, int y) {
 
 void Form::SimulateResize(int client_width, int client_height) {
   widget_->size(std::max(client_width, 0), std::max(client_height, 0));
+  KeepSizeRange();
 }
 
 bool Form::SimulateKey(int key) {

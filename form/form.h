@@ -46,16 +46,19 @@ class Form : public Container {
   // Centre the form on the screen each time it is shown.
   void SetScreenCenter(bool centered) { screen_center_ = centered; }
   void SetClientSize(int width, int height);
-  // Fills the whole client area, as large as the screen's work area allows.
+  // Opens (or turns) maximised: in the window manager's maximised state, which the user may
+  // restore and resize, where one runs; filling the screen's work area where none does.
   void Maximize();
   void SetColor(Color color) override;  // also the canvas's background
   int OriginX() const override;
   int OriginY() const override;
   void SetFont(const Font& font) override;
+  // Whether the user may resize the window; FLTK's default is a fixed size.
   void SetResizable(bool resizable);
 
   // Shows the form modelessly (headless: does nothing).
   void Show();
+  // Shown and not yet closed; also while minimised.
   bool Shown() const;
   // Shows the form modally and runs a nested event loop until a button with a modal result
   // or the close box ends it. Idle calls continue while it is open.
@@ -110,6 +113,7 @@ class Form : public Container {
 
  private:
   friend class FormWindow;
+  void KeepSizeRange();
 
   std::string caption_;
   Canvas canvas_;
@@ -124,6 +128,8 @@ class Form : public Container {
   bool modal_ = false;
   bool pressed_left_ = false;
   bool screen_center_ = false;
+  bool resizable_ = false;
+  bool maximize_on_show_ = false;
   struct Presenter;
   std::unique_ptr<Presenter> presenter_;
 };

@@ -43,6 +43,7 @@ TForm1::TForm1(form::Application& app, std::optional<uint32_t> seed)
       XFreq(*this, 8, 56, 97, 21, "2"),
       YFreq(*this, 8, 80, 97, 21, "3.1") {
   SetPosition(395, 257);
+  SetResizable(true);
   SetColor(form::clBlack);
   SetFont(WhiteText());
   Trails.SetColor(form::clBlack);

@@ -51,4 +51,65 @@ TEST(FizzWindow, MaximisedPointsTrailsKeysAndClose) {
   EXPECT_EQ(d.WaitExit(), 0);
 }
 
+// Under a window manager the window opens in its maximised state, filling the work area
+// below the title bar; it can be restored, resized (the picture filling the new size) and
+// maximised again.
+TEST(FizzWindow, OpensMaximisedRestoresResizesAndMaximisesAgain) {
+  WindowDriver d(WindowDriver::kWindowManager);
+  ASSERT_TRUE(d.DisplayReady());
+  ASSERT_TRUE(d.Start(PROGRAM_PATH, {}, "Fizzmoor"));
+  int ax, ay, aw, ah;
+  ASSERT_TRUE(d.WorkArea(ax, ay, aw, ah));
+  int x = 0, y = 0, w = 0, h = 0;
+  auto maximised = [&] {
+    const auto state = d.WmState();
+    return WindowDriver::Has(state, "_NET_WM_STATE_MAXIMIZED_VERT") &&
+           WindowDriver::Has(state, "_NET_WM_STATE_MAXIMIZED_HORZ") && d.Geometry(x, y, w, h) &&
+           w == aw && y > ay && y + h <= ay + ah && h > ah * 9 / 10;
+  };
+  ASSERT_TRUE(d.WaitFor(maximised)) << x << "," << y << " " << w << "x" << h;
+  const auto actions = d.AllowedActions();
+  for (const char* a : {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
+                        "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_MINIMIZE"})
+    EXPECT_TRUE(WindowDriver::Has(actions, a)) << a;
+  int min_w, min_h, max_w, max_h;
+  ASSERT_TRUE(d.SizeHints(min_w, min_h, max_w, max_h));
+  EXPECT_TRUE(max_w == 0 || max_w > aw) << max_w;
+
+  // The whole client area shows the picture: background up to the bottom-right corner.
+  // Then the trails pile up, which the picture keeps through the resizes below.
+  Screenshot s;
+  int points = 0;
+  ASSERT_TRUE(d.WaitFor([&] {
+    s = d.ShootWindow();
+    points = s.Count(0, 0, s.width, s.height, IsPoint);
+    return s.width == w && s.At(w - 3, h - 3) == kBackground && points > 500;
+  }));
+  ASSERT_TRUE(d.WaitFor([&] {
+    s = d.ShootWindow();
+    return s.Count(0, 0, s.width, s.height, IsPoint) > 10 * points;
+  }));
+
+  d.SetMaximized(false);
+  ASSERT_TRUE(d.WaitFor([&] {
+    return !WindowDriver::Has(d.WmState(), "_NET_WM_STATE_MAXIMIZED_VERT") &&
+           d.Geometry(x, y, w, h) && w < aw / 2;
+  })) << w
+      << "x" << h;
+
+  d.ResizeTo(640, 480);
+  ASSERT_TRUE(d.WaitFor([&] { return d.Geometry(x, y, w, h) && w == 640 && h == 480; }))
+      << w << "x" << h;
+  ASSERT_TRUE(d.WaitFor([&] {
+    s = d.ShootWindow();
+    return s.width == 640 && s.At(3, 3) == kBackground && s.At(636, 476) == kBackground &&
+           s.At(320, 30) == kBackground && s.Count(0, 0, s.width, s.height, IsPoint) > 100;
+  }));
+
+  d.SetMaximized(true);
+  ASSERT_TRUE(d.WaitFor(maximised)) << w << "x" << h;
+  d.Close();
+  EXPECT_EQ(d.WaitExit(), 0);
+}
+
 }  // namespace

@@ -2,3 +2,7 @@
 toys_test(form_test SOURCES form_test.cpp LIBS form)
 toys_test(form_icon_test SOURCES form_icon_test.cpp
           LIBS vorn_icon idler_icon curlicue_icon fizz_icon yoyo_icon)
+# ... and with a display: forms shown on a private Xvfb inside the test process.
+if(TARGET idler_form)
+  toys_test(form_window_test WINDOW SOURCES form_window_test.cpp LIBS form idler_form)
+endif()

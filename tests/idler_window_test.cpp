@@ -2,6 +2,8 @@
 // mouse, a click pushing it apart, and the Trails box turning on coloured trails.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tests/window_driver.h"
 
 namespace {
@@ -65,6 +67,45 @@ TEST(IdlerWindow, SpecksFollowTheMouseAndLeaveTrails) {
     s = d.ShootWindow();
     return s.Count(kAway, kAway, s.width, s.height, IsTrail) > trail + 1000;
   }));
+}
+
+// Under a window manager the window can be resized, smaller and larger: the specks spread
+// over the new client area and every pixel of it is repainted (black or a speck, no grey).
+TEST(IdlerWindow, ResizesSmallerAndLarger) {
+  WindowDriver d(WindowDriver::kWindowManager);
+  ASSERT_TRUE(d.DisplayReady());
+  ASSERT_TRUE(d.Start(PROGRAM_PATH, {}, "VornDots Win32"));
+  EXPECT_TRUE(
+      d.WaitFor([&] { return WindowDriver::Has(d.AllowedActions(), "_NET_WM_ACTION_RESIZE"); }));
+  int min_w, min_h, max_w, max_h;
+  ASSERT_TRUE(d.SizeHints(min_w, min_h, max_w, max_h));
+  EXPECT_TRUE(max_w == 0 || max_w > min_w) << min_w << " " << max_w;
+
+  const int kAway = 40;  // the check box's corner
+  struct Size {
+    int w, h;
+  };
+  for (const Size size : {Size{320, 240}, Size{800, 700}}) {
+    SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+    d.ResizeTo(size.w, size.h);
+    int x, y, w = 0, h = 0;
+    ASSERT_TRUE(d.WaitFor([&] { return d.Geometry(x, y, w, h) && w == size.w && h == size.h; }))
+        << w << "x" << h;
+    Screenshot s;
+    int other = -1, white = 0;
+    ASSERT_TRUE(d.WaitFor([&] {
+      s = d.ShootWindow();
+      if (s.width != size.w || s.height != size.h) return false;
+      other =
+          s.Count(kAway, 0, s.width, s.height,
+                  [](uint32_t p) { return !IsWhite(p) && !IsBlack(p); }) +
+          s.Count(0, kAway, kAway, s.height, [](uint32_t p) { return !IsWhite(p) && !IsBlack(p); });
+      white = s.Count(kAway, kAway, s.width, s.height, IsWhite);
+      return other == 0 && white > 10;
+    })) << "other "
+        << other << " white " << white;
+  }
+  EXPECT_TRUE(d.Running());
 }
 
 }  // namespace

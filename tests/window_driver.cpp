@@ -1,5 +1,5 @@
 // Window test driver: one private Xvfb (and openbox, when asked) per driver, programs started
-// with posix_spawn, and one Xlib connection for input (XTest), screenshots (XGetImage) and
+// tied to the test's life, and one Xlib connection for input (XTest), screenshots (XGetImage) and
 // window-manager requests (EWMH).
 #include "tests/window_driver.h"
 
@@ -9,7 +9,7 @@
 #include <X11/extensions/XTest.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,6 +29,8 @@ int IgnoreXErrors(Display*, XErrorEvent*) {
   return 0;
 }
 
+// Starts `argv` with DISPLAY set to `display` (unset when empty). The child is killed when the
+// test process ends, also by a crash, so no server or program outlives its test.
 pid_t Spawn(const std::vector<std::string>& argv, const std::string& display, bool quiet) {
   std::vector<std::string> env_strings;
   for (char** e = environ; *e; ++e)
@@ -41,16 +43,18 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::string& display, bo
   std::vector<char*> args;
   for (auto& s : copy) args.push_back(s.data());
   args.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != parent) _exit(127);
   if (quiet) {
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
   }
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
+  execvpe(args[0], args.data(), envp.data());
+  _exit(127);
 }
 
 // Decodes one UTF-8 sequence at `i`, advancing it; malformed bytes stand for themselves.
@@ -322,8 +326,27 @@ bool WindowDriver::StartWindowManager() {
     const auto check = x_->Cardinals(x_->root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
     return !check.empty() && check[0] != 0;
   });
-  if (!up || waitpid(wm_pid_, nullptr, WNOHANG) != 0) {
-    wm_pid_ = -1;
+  // It names the check window before it handles map requests: a window mapped in between
+  // would never show. A window of our own that it frames and maps proves it is ready.
+  // A request that came too early is lost, so the probe is mapped again every second.
+  ::Window probe = XCreateSimpleWindow(x_->dpy, x_->root, 0, 0, 8, 8, 0, 0, 0);
+  int polls = 0;
+  const bool managed = up && WaitFor([&] {
+                         if (polls++ % 20 == 0) {
+                           XUnmapWindow(x_->dpy, probe);
+                           XMapWindow(x_->dpy, probe);
+                           XSync(x_->dpy, False);
+                         }
+                         ::Window r, parent = 0, *kids = nullptr;
+                         unsigned int n;
+                         if (XQueryTree(x_->dpy, probe, &r, &parent, &kids, &n) && kids)
+                           XFree(kids);
+                         return parent != x_->root && x_->Viewable(probe);
+                       });
+  XDestroyWindow(x_->dpy, probe);
+  XSync(x_->dpy, False);
+  if (!managed || waitpid(wm_pid_, nullptr, WNOHANG) != 0) {
+    Stop(wm_pid_);
     return false;
   }
   return true;
@@ -619,6 +642,23 @@ bool WindowDriver::Running() {
 int WindowDriver::ExitStatus() {
   Running();
   return exit_status_;
+}
+
+double WindowDriver::CpuSeconds() {
+  if (!Running()) return -1.0;
+  FILE* f = std::fopen(("/proc/" + std::to_string(program_pid_) + "/stat").c_str(), "r");
+  if (!f) return -1.0;
+  char buf[1024];
+  const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+  std::fclose(f);
+  buf[n] = '\0';
+  // Fields 14 and 15 (utime, stime) follow the command name, which ends at the last ')'.
+  const char* p = std::strrchr(buf, ')');
+  unsigned long utime = 0, stime = 0;
+  if (!p || std::sscanf(p + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime,
+                        &stime) != 2)
+    return -1.0;
+  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 int WindowDriver::WaitExit(double timeout_s) {

@@ -117,6 +117,8 @@ class WindowDriver {
   // Whether the program is still running; its exit status once it ended (-1 while running).
   bool Running();
   int ExitStatus();
+  // The program's processor time so far (user and system), in seconds; -1 once it ended.
+  double CpuSeconds();
   // Waits up to `timeout_s` for the program to end; returns its exit status or -1.
   int WaitExit(double timeout_s = 60.0);
 

@@ -1,0 +1,99 @@
+// The window layer with a real display (a private Xvfb): a form taken apart while shown, with
+// the pointer over it, runs none of its handlers once its own destructor has begun.
+#include <FL/Fl.H>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "form/application.h"
+#include "form/controls.h"
+#include "form/form.h"
+#include "idler/tform1.h"
+#include "tests/window_driver.h"
+
+namespace {
+
+// One display for the whole process: FLTK keeps its connection once opened.
+WindowDriver& Driver() {
+  static WindowDriver d;
+  return d;
+}
+
+// Handles events until `pred` holds (at most 60 s).
+template <class Pred>
+bool PumpUntil(Pred pred) {
+  return Driver().WaitFor([&] {
+    form::Application::Current()->PumpEvents();
+    return pred();
+  });
+}
+
+// A form shaped like the programs' own: controls as members, state on the heap that the
+// handlers use, freed by the derived destructor before the controls go.
+struct Busy : form::Form {
+  explicit Busy(int& moves_after_death) : form::Form(300, 200, "Busy form") {
+    OnMouseMove = [this, &moves_after_death](form::Form&, form::ShiftState, int, int) {
+      if (dying) {
+        ++moves_after_death;
+        return;
+      }
+      ++*moves;
+    };
+    OnClick = [this](form::Form&) { ++*moves; };
+    SetResizable(true);
+  }
+  ~Busy() override {
+    dying = true;
+    moves.reset();
+  }
+  form::Edit First{*this, 10, 10, 100, 21, "one"};
+  form::CheckBox Box{*this, 10, 40, 17, 17};
+  form::Edit Second{*this, 10, 70, 100, 21, "two"};
+  std::unique_ptr<int> moves = std::make_unique<int>(0);
+  bool dying = false;
+};
+
+class ShownForm : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Driver().DisplayReady());
+    setenv("DISPLAY", Driver().Display().c_str(), 1);
+  }
+  // Shows `f`, puts the pointer over its client area and waits until the form has seen it.
+  void ShowUnderPointer(form::Form& f, const std::string& title,
+                        const std::function<bool()>& seen) {
+    f.Show();
+    WindowDriver& d = Driver();
+    ASSERT_TRUE(PumpUntil([&] { return d.FindWindow(title) != 0; }));
+    d.Target(d.FindWindow(title));
+    for (int i = 0; i < 3 && !seen(); ++i) {
+      d.MoveTo(200 + 10 * i, 150);
+      PumpUntil([&] { return seen(); });
+    }
+    ASSERT_TRUE(seen());
+  }
+};
+
+TEST_F(ShownForm, HandlersDoNotRunWhileTheFormIsTakenApart) {
+  form::Application app;
+  int moves_after_death = 0;
+  auto f = std::make_unique<Busy>(moves_after_death);
+  ShowUnderPointer(*f, "Busy form", [&] { return *f->moves > 0; });
+  f.reset();
+  EXPECT_EQ(moves_after_death, 0);
+  PumpUntil([] { return true; });
+}
+
+// The idler's form, whose mouse handler moves its swirl's attractor.
+TEST_F(ShownForm, IdlerFormCanBeDestroyedWhileShown) {
+  form::Application app;
+  auto f = std::make_unique<TForm1>(app, 7u);
+  const float start = f->swirl->attractors[0].pos.x;
+  ShowUnderPointer(*f, "VornDots Win32", [&] { return f->swirl->attractors[0].pos.x != start; });
+  app.ClearOnIdle();
+  f.reset();  // under ASan a handler reaching the freed swirl would stop the test here
+  SUCCEED();
+}
+
+}  // namespace
