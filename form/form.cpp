@@ -171,6 +171,10 @@ void Form::HandleClose() {
 }
 
 bool Form::HandleKey(int key) {
+  if (full_screen_keys_ && (key == kF11 || (key == kEscape && full_screen_ && escape_leaves_))) {
+    SetFullScreen(key == kF11 && !full_screen_);
+    return true;
+  }
   bool handled = false;
   if (OnKeyDown) Fire([&] { handled = OnKeyDown(*this, key); });
   return handled;

@@ -29,7 +29,7 @@ struct ShiftState {
 };
 
 // Keys that forms see before their controls.
-enum Key { kReturn = 13, kEscape = 27, kF1 = 0x70 };
+enum Key { kReturn = 13, kEscape = 27, kF1 = 0x70, kF11 = 0x7a };
 
 // Modal results.
 enum ModalResultCode { mrNone = 0, mrOk = 1, mrCancel = 2 };
@@ -55,6 +55,12 @@ class Form : public Container {
   void SetFont(const Font& font) override;
   // Whether the user may resize the window; FLTK's default is a fixed size.
   void SetResizable(bool resizable);
+  // Full screen through the window manager (_NET_WM_STATE_FULLSCREEN). OnFullScreen tells the
+  // program first, so that it can show its drawing area alone.
+  void SetFullScreen(bool full);
+  bool FullScreen() const { return full_screen_; }
+  // F11 toggles full screen; Escape leaves it when `escape_leaves`. Off until called.
+  void SetFullScreenKeys(bool escape_leaves);
 
   // Shows the form modelessly (headless: does nothing).
   void Show();
@@ -83,6 +89,7 @@ class Form : public Container {
   // A left press and release on the client area.
   std::function<void(Form&)> OnClick;
   std::function<void(Form&)> OnResize;
+  std::function<void(Form&, bool full)> OnFullScreen;
   // A key pressed while the form is active; return true to swallow it. By default Enter
   // presses the default button and Escape does nothing.
   std::function<bool(Form&, int key)> OnKeyDown;
@@ -130,6 +137,9 @@ class Form : public Container {
   bool screen_center_ = false;
   bool resizable_ = false;
   bool maximize_on_show_ = false;
+  bool full_screen_ = false;
+  bool full_screen_keys_ = false;
+  bool escape_leaves_ = true;
   struct Presenter;
   std::unique_ptr<Presenter> presenter_;
 };

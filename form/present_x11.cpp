@@ -6,15 +6,15 @@
 #include <FL/x.H>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XShm.h>
-#include <sys/ipc.h>
-#include <sys/shm.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "form/form_window.h"
+#include "form/fps_overlay.h"
+#include "form/shm_image.h"
 
 namespace form {
 
@@ -24,26 +24,10 @@ struct Presenter::State {
   Fl_Window* window;
   bool shm_ok = false;
   bool shm_tried = false;
-  XShmSegmentInfo info{};
-  XImage* image = nullptr;
+  std::unique_ptr<ShmImage> image;
   GC gc = nullptr;
-  int width = 0;
-  int height = 0;
-  bool pending = false;           // puts of this frame not yet sent
-  bool in_flight = false;         // puts sent that the server may still be reading
   std::vector<uint32_t> scratch;  // rows for FLTK's drawing when there is no shared image
   int scratch_w = 0;
-
-  void Release() {
-    if (image) {
-      XShmDetach(fl_display, &info);
-      XSync(fl_display, False);
-      image->data = nullptr;
-      XDestroyImage(image);
-      shmdt(info.shmaddr);
-      image = nullptr;
-    }
-  }
 
   // Whether pixels go through a shared image: asked once, of the window's own visual.
   bool TryShm(Window xid) {
@@ -52,63 +36,21 @@ struct Presenter::State {
     const char* mode = std::getenv("FORM_PRESENT");
     if (mode && std::strcmp(mode, "drawimage") == 0) return shm_ok = false;
     XWindowAttributes a;
-    if (!XShmQueryExtension(fl_display) || !XGetWindowAttributes(fl_display, xid, &a)) return false;
-    const Visual* v = a.visual;
-    shm_ok =
-        a.depth == 24 && v->red_mask == 0xff0000 && v->green_mask == 0xff00 && v->blue_mask == 0xff;
+    if (!XGetWindowAttributes(fl_display, xid, &a)) return false;
+    shm_ok = a.depth == 24 && ShmUsable(fl_display, a.visual, a.depth);
+    if (shm_ok) image = std::make_unique<ShmImage>(fl_display, a.visual, a.depth);
     return shm_ok;
-  }
-
-  bool Ensure(int w, int h) {
-    if (image && w <= width && h <= height) return true;
-    Release();
-    width = std::max(w, width);
-    height = std::max(h, height);
-    pending = false;
-    in_flight = false;
-    image = XShmCreateImage(fl_display, fl_visual->visual, 24, ZPixmap, nullptr, &info,
-                            static_cast<unsigned>(width), static_cast<unsigned>(height));
-    if (!image) return false;
-    info.shmid =
-        shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * height, IPC_CREAT | 0600);
-    if (info.shmid < 0) {
-      XDestroyImage(image);
-      image = nullptr;
-      return false;
-    }
-    info.shmaddr = image->data = static_cast<char*>(shmat(info.shmid, nullptr, 0));
-    info.readOnly = False;
-    const bool attached =
-        image->data != reinterpret_cast<char*>(-1) && XShmAttach(fl_display, &info);
-    XSync(fl_display, False);
-    shmctl(info.shmid, IPC_RMID, nullptr);  // freed once both sides detach
-    if (!attached) {
-      if (image->data != reinterpret_cast<char*>(-1)) shmdt(image->data);
-      image->data = nullptr;
-      XDestroyImage(image);
-      image = nullptr;
-      return false;
-    }
-    return true;
   }
 
   // Fills [x, x + w) x [y, y + h) of the image and queues its copy to the window.
   bool ShowShm(Window xid, int win_w, int win_h, int x, int y, int w, int h, const Fill& fill) {
-    if (!Ensure(win_w, win_h)) return false;
+    if (!image->Ensure(win_w, win_h)) return false;
     if (!gc) gc = XCreateGC(fl_display, xid, 0, nullptr);
-    if (in_flight) {
-      // The server may still be copying the last frame out of the image.
-      XSync(fl_display, False);
-      in_flight = false;
-    }
-    const size_t stride = static_cast<size_t>(image->bytes_per_line) / 4;
-    auto* base = reinterpret_cast<uint32_t*>(image->data);
-    fill(base + static_cast<size_t>(y) * stride + x, stride, w, h);
-    // The server copies while the program computes its next frame; the next write waits for
-    // it before touching the image.
-    XShmPutImage(fl_display, xid, gc, image, x, y, x, y, static_cast<unsigned>(w),
-                 static_cast<unsigned>(h), False);
-    pending = true;
+    // The server may still be copying the last frame out of the image.
+    image->BeginWrite();
+    fill(image->Row(y) + x, image->Stride(), w, h);
+    // The server copies while the program computes its next frame.
+    image->Put(xid, gc, x, y, w, h);
     return true;
   }
 
@@ -136,7 +78,7 @@ Presenter::Presenter(Fl_Window* window) : s_(new State) {
 }
 
 Presenter::~Presenter() {
-  if (s_->image) s_->Release();
+  s_->image.reset();
   if (s_->gc) XFreeGC(fl_display, s_->gc);
 }
 
@@ -188,11 +130,23 @@ void Presenter::Blit(const Canvas& canvas, int origin_x, int origin_y,
   }
 }
 
+void Presenter::Overlay(double fps) {
+  Fl_Window* win = s_->window;
+  if (!win->shown()) return;
+  const int scale = FrameRateScale(win->h());
+  const OverlayBox box = FrameRateBox(win->w(), win->h(), scale);
+  if (box.w <= 0 || box.h <= 0) return;
+  Show({box.x, box.y, box.w, box.h}, [&](uint32_t* rows, size_t stride, int w, int h) {
+    DrawFrameRate(rows, stride, w, h, fps, scale);
+  });
+}
+
 void Presenter::Finish() {
   if (!fl_display) return;
-  XFlush(fl_display);
-  if (s_->pending) s_->in_flight = true;
-  s_->pending = false;
+  if (s_->image)
+    s_->image->Flush();
+  else
+    XFlush(fl_display);
 }
 
 }  // namespace form

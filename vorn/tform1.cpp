@@ -116,9 +116,11 @@ void TForm1::DrawFrame() {
 
 void TForm1::FormResize() {
   const v3 size = World->size;
-  const int w = ClientWidth(), h = ClientHeight() - TopPanel.Height();
+  // Full screen and as a screensaver the band is hidden and the dots take the whole window.
+  const int band = TopPanel.Visible() ? TopPanel.Height() : 0;
+  const int w = ClientWidth(), h = ClientHeight() - band;
   Scale = v3(static_cast<float>(w) / size.x, static_cast<float>(h) / size.y, 1.0f);
-  Offset = v3(static_cast<float>(w / 2), static_cast<float>(h / 2 + TopPanel.Height()), 0.0f);
+  Offset = v3(static_cast<float>(w / 2), static_cast<float>(h / 2 + band), 0.0f);
 }
 
 void TForm1::Project(const v3& p, int& x, int& y) const {

@@ -240,7 +240,10 @@ void CYoyoDlg::OnNew() {
 }
 
 void CYoyoDlg::OnSize(int cx, int cy) {
-  DrawArea.SetBounds(DrawArea.Left(), DrawArea.Top(), std::max(cx - 75, 1), std::max(cy, 1));
+  if (pictureOnly)
+    DrawArea.SetBounds(0, 0, std::max(cx, 1), std::max(cy, 1));
+  else
+    DrawArea.SetBounds(DialogX(51), DialogY(0), std::max(cx - 75, 1), std::max(cy, 1));
   renderer.Rebuild();
 }
 

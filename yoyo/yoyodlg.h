@@ -68,6 +68,7 @@ class CYoyoDlg : public form::Form {
   float range = 0.0f;
   int32_t generated = 0;
   bool generating = false;
+  bool pictureOnly = false;  // the drawing area fills the client area, the strip is hidden
 
   form::ToggleButton POV;
   form::ToggleButton Field;

@@ -1,0 +1,26 @@
+// The idler full screen and as a screensaver.
+#include "idler/screen_modes.h"
+
+void ShowPictureOnly(TForm1& f, bool only) {
+  f.Trails.SetVisible(!only);
+}
+
+void AllowFullScreen(TForm1& f) {
+  f.SetFullScreenKeys(true);
+  f.OnFullScreen = [](form::Form& form, bool full) {
+    ShowPictureOnly(static_cast<TForm1&>(form), full);
+  };
+}
+
+form::SaverHooks StartSaver(TForm1& f) {
+  ShowPictureOnly(f, true);
+  form::SaverHooks hooks;
+  hooks.resize = [&f](int w, int h) { f.SimulateResize(w, h); };
+  hooks.picture = [&f] {
+    const form::Canvas& c = f.GetCanvas();
+    return form::Picture{c.Native(), c.Width(), c.Height(), c.Width()};
+  };
+  // The pointer is only looked at, never grabbed: the window is not ours.
+  hooks.pointer = [&f](int x, int y) { f.FormMouseMove(x, y); };
+  return hooks;
+}

@@ -1,0 +1,14 @@
+// The idler's drawing area on its own: full screen (F11, Escape) and as a screensaver, where
+// the attractor follows the pointer while it is over the window and otherwise stays put.
+// Pairs with tform1.h and form/saver.h.
+#pragma once
+
+#include "form/saver.h"
+#include "idler/tform1.h"
+
+// Hides the Trails box (the edits are hidden anyway) or shows it again.
+void ShowPictureOnly(TForm1& form, bool only);
+// F11 toggles full screen, Escape leaves it; the Trails box is hidden while full screen.
+void AllowFullScreen(TForm1& form);
+// The drawing area alone; the hooks the screensaver loop calls.
+form::SaverHooks StartSaver(TForm1& form);

@@ -1,0 +1,33 @@
+// vorn full screen and as a screensaver.
+#include "vorn/screen_modes.h"
+
+void ShowPictureOnly(TForm1& f, bool only) {
+  for (form::Control* c :
+       {static_cast<form::Control*>(&f.TopPanel), static_cast<form::Control*>(&f.TrackBar4),
+        static_cast<form::Control*>(&f.StaticText4), static_cast<form::Control*>(&f.StaticText5)})
+    c->SetVisible(!only);
+  f.FormResize();
+  // The band's area now belongs to the dots' black (or the band covers it again).
+  form::Canvas& c = f.GetCanvas();
+  c.SetBrushColor(form::clBlack);
+  c.FillRect(0, 0, c.Width(), c.Height());
+}
+
+void AllowFullScreen(TForm1& f) {
+  f.SetFullScreenKeys(true);
+  f.OnFullScreen = [](form::Form& form, bool full) {
+    ShowPictureOnly(static_cast<TForm1&>(form), full);
+  };
+}
+
+form::SaverHooks StartSaver(TForm1& f) {
+  ShowPictureOnly(f, true);
+  if (!f.AutoMode) f.Button5Click();
+  form::SaverHooks hooks;
+  hooks.resize = [&f](int w, int h) { f.SimulateResize(w, h); };
+  hooks.picture = [&f] {
+    const form::Canvas& c = f.GetCanvas();
+    return form::Picture{c.Native(), c.Width(), c.Height(), c.Width()};
+  };
+  return hooks;
+}

@@ -1,0 +1,43 @@
+// yoyo full screen and as a screensaver.
+#include "yoyo/screen_modes.h"
+
+#include <memory>
+#include <vector>
+
+void ShowPictureOnly(CYoyoDlg& dlg, bool only) {
+  dlg.pictureOnly = only;
+  for (form::Control* c : dlg.Children())
+    if (c != &dlg.DrawArea) c->SetVisible(!only);
+  dlg.OnSize(dlg.ClientWidth(), dlg.ClientHeight());
+}
+
+void AllowFullScreen(CYoyoDlg& dlg) {
+  dlg.SetFullScreenKeys(false);
+  dlg.OnFullScreen = [](form::Form& form, bool full) {
+    ShowPictureOnly(static_cast<CYoyoDlg&>(form), full);
+  };
+}
+
+form::SaverHooks StartSaver(CYoyoApp& app, form::Application& framework) {
+  if (app.dialog) ShowPictureOnly(*app.dialog, true);
+  using Clock = std::chrono::steady_clock;
+  auto last = std::make_shared<Clock::time_point>(Clock::now());
+  framework.SetOnIdle([&app, last](bool& done) {
+    done = !app.OnIdle(0);
+    if (app.dialog && !app.dialog->generating && Clock::now() - *last >= kNewCloudEvery) {
+      *last = Clock::now();
+      app.dialog->OnRegenerate();
+    }
+  });
+  auto pixels = std::make_shared<std::vector<uint32_t>>();
+  form::SaverHooks hooks;
+  hooks.resize = [&app](int w, int h) {
+    if (app.dialog) app.dialog->SimulateResize(w, h);
+  };
+  hooks.picture = [&app, pixels] {
+    gfx::Context* ctx = app.dialog ? app.dialog->renderer.GetContext() : nullptr;
+    if (!ctx || !ctx->ReadPixels(*pixels)) return form::Picture{};
+    return form::Picture{pixels->data(), ctx->Width(), ctx->Height(), ctx->Width()};
+  };
+  return hooks;
+}
