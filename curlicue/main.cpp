@@ -2,10 +2,13 @@
 // the same form without a display, the paint box written as a PNG.
 
 #include "curlicue/icon.h"
+#include "curlicue/screen_modes.h"
 #include "curlicue/tform1.h"
 #include "form/application.h"
 #include "form/headless_run.h"
+#include "form/saver.h"
 #include "form/startup.h"
+#include "form/window_options.h"
 
 namespace {
 
@@ -25,8 +28,12 @@ int main(int argc, char** argv) {
   if (const auto status = form::ReadCommandLine(argc, argv, "curlicue", false, options))
     return *status;
   if (options.headless) return RunHeadless(options);
-  form::Application app;
+  form::Application app(options.DrawsElsewhere());
   app.SetIdentity("curlicue", CurlicueIcon);
   TForm1 f(app);
+  if (options.DrawsElsewhere())
+    return form::Saver(app, StartSaver(f, app), form::SaverOptionsFrom(options)).Run("curlicue");
+  AllowFullScreen(f);
+  form::ApplyWindowOptions(app, f, options);
   return app.Run(f);
 }

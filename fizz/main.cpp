@@ -5,9 +5,12 @@
 
 #include "fizz/icon.h"
 #include "fizz/scene_app.h"
+#include "fizz/screen_modes.h"
 #include "form/application.h"
 #include "form/headless_run.h"
+#include "form/saver.h"
 #include "form/startup.h"
+#include "form/window_options.h"
 
 namespace {
 
@@ -41,8 +44,18 @@ int main(int argc, char** argv) {
   form::Options opt;
   if (const auto status = form::ReadCommandLine(argc, argv, "fizz", false, opt)) return *status;
   if (opt.headless) return RunHeadless(opt);
-  form::Application framework;
+  form::Application framework(opt.DrawsElsewhere());
   framework.SetIdentity("fizz", FizzIcon);
   CSceneApp app(framework);
-  return app.Run();
+  app.InitInstance();
+  int status = 0;
+  if (opt.DrawsElsewhere()) {
+    status = form::Saver(framework, StartSaver(app), form::SaverOptionsFrom(opt)).Run("fizz");
+  } else {
+    AllowFullScreen(*app.dialog);
+    form::ApplyWindowOptions(framework, *app.dialog, opt);
+    framework.Run(*app.dialog);
+  }
+  app.ExitInstance();
+  return status;
 }

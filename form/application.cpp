@@ -14,6 +14,8 @@
 
 #include "form/form.h"
 #include "form/form_window.h"
+#include "form/frame_rate.h"
+#include "form/signals.h"
 
 namespace form {
 namespace {
@@ -53,7 +55,14 @@ struct Application::Forms {
   bool deferred_scheduled = false;
 };
 
-Application::Application(bool headless) : headless_(headless), forms_(new Forms) {
+struct Application::Frames {
+  FrameMeter meter;
+  FrameCap cap;
+  bool cap_waiting = false;  // the idle is off until the cap's timeout
+};
+
+Application::Application(bool headless)
+    : headless_(headless), forms_(new Forms), frames_(new Frames) {
   g_current = this;
   if (!headless_) {
     Fl::visual(FL_RGB);
@@ -67,9 +76,12 @@ Application::~Application() {
   if (!headless_) {
     Fl::remove_idle(IdleThunk, this);
     Fl::remove_check(CheckThunk, this);
+    Fl::remove_timeout(CapThunk, this);
+    if (StopSignalFd() >= 0) Fl::remove_fd(StopSignalFd());
     Fl::event_dispatch(nullptr);
   }
   delete forms_;
+  delete frames_;
   if (g_current == this) g_current = nullptr;
 }
 
@@ -122,8 +134,25 @@ void Application::CheckThunk(void* self) {
   g_event_seen = false;
 }
 
+void Application::CapThunk(void* self) {
+  auto* app = static_cast<Application*>(self);
+  app->frames_->cap_waiting = false;
+  if (app->on_idle_ && !app->idle_waiting_ && !Fl::has_idle(IdleThunk, app))
+    Fl::add_idle(IdleThunk, app);
+}
+
+void Application::SetMaxFrameRate(double fps) {
+  frames_->cap = FrameCap(fps);
+}
+
+double Application::FrameRate() const {
+  return frames_->meter.Rate();
+}
+
 bool Application::RunIdle() {
   if (!on_idle_) return false;
+  frames_->cap.Start();
+  frames_->meter.Frame();
   bool done = true;
   in_idle_ = true;
   IdleHandler handler = on_idle_;  // the handler may remove or replace itself
@@ -138,14 +167,27 @@ bool Application::RunIdle() {
     Fl::remove_idle(IdleThunk, this);
     idle_waiting_ = true;
     g_event_seen = false;
+  } else if (on_idle_ && frames_->cap.Wait() > 0.0) {
+    // Too early for the next frame: sleep in the event wait until it is due.
+    Fl::remove_idle(IdleThunk, this);
+    frames_->cap_waiting = true;
+    Fl::add_timeout(frames_->cap.Wait(), CapThunk, this);
   }
   return true;
 }
 
 int Application::Run(Form& main) {
+  CatchStopSignals();
+  if (StopSignalFd() >= 0) {
+    // A stop signal hides every window: modal loops and the loop below end, and the program
+    // returns from main, releasing its windows on the way.
+    Fl::add_fd(StopSignalFd(), FL_READ, [](int, void*) {
+      while (Fl_Window* w = Fl::first_window()) w->hide();
+    });
+  }
   main.Show();
-  // Only closing ends the program: a minimised window is still shown.
-  while (main.Shown()) Fl::wait(1e20);
+  // Only closing (or a stop signal) ends the program: a minimised window is still shown.
+  while (main.Shown() && !StopRequested()) Fl::wait(1e20);
   return 0;
 }
 

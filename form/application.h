@@ -45,8 +45,18 @@ class Application {
   void ClearOnIdle() { SetOnIdle(nullptr); }
   bool HasOnIdle() const { return static_cast<bool>(on_idle_); }
 
-  // Shows `main` and runs the event loop until it closes; returns the exit code 0.
+  // Shows `main` and runs the event loop until it closes or a stop signal (SIGTERM, SIGINT,
+  // SIGHUP) comes; returns the exit code 0.
   int Run(Form& main);
+
+  // At most `fps` idle frames a second (0: no cap); the loop sleeps in its event wait between
+  // them rather than spinning.
+  void SetMaxFrameRate(double fps);
+  // Whether forms draw the measured frame rate into a corner of their picture.
+  void SetShowFrameRate(bool show) { show_fps_ = show; }
+  bool ShowsFrameRate() const { return show_fps_; }
+  // Idle frames per second, measured over the last half second or more.
+  double FrameRate() const;
 
   // One idle call as the event loop would make it (exceptions shown, forms presented).
   // Returns false when no idle handler is installed.
@@ -75,15 +85,19 @@ class Application {
 
  private:
   static void IdleThunk(void* self);
+  static void CapThunk(void* self);
   static void CheckThunk(void* self);
 
   bool headless_;
   bool in_idle_ = false;
   bool idle_waiting_ = false;  // the handler left done true: wait for an event first
+  bool show_fps_ = false;
   std::string title_;
   IdleHandler on_idle_;
   struct Forms;
   Forms* forms_;
+  struct Frames;
+  Frames* frames_;
 };
 
 // Runs an event handler as the event loop does: through the current application's Guard,

@@ -38,6 +38,7 @@ bool ParseSize(const char* s, int& w, int& h) {
 enum Flags : unsigned {
   kHeadlessOnly = 1,  // refused without --headless: it would silently do nothing
   kSeeded = 2,        // only for the programs that take a seed
+  kWindowOnly = 4,    // refused with --headless, which has no window and no frame cap
 };
 
 // One row per option. `value` names the value in the help text (null: the option takes
@@ -83,6 +84,28 @@ const Row kRows[] = {
        return o.has_seed = true;
      },
      "takes 0..4294967295"},
+    {"root", 0, nullptr, kWindowOnly, "draw into the screen's root window, as a screensaver",
+     [](const char*, Options& o) { return o.root = true; }, nullptr},
+    {"window-id", 0, "ID", kWindowOnly,
+     "draw into the existing X window ID (decimal or 0x hex), as a screensaver; "
+     "XSCREENSAVER_WINDOW, when set, does the same",
+     [](const char* v, Options& o) { return ParseWindowId(v, o.window_id); },
+     "takes a window id, decimal or 0x hex"},
+    {"fullscreen", 0, nullptr, kWindowOnly,
+     "start with the drawing area full screen; F11 toggles it, Escape leaves it",
+     [](const char*, Options& o) { return o.fullscreen = true; }, nullptr},
+    {"fps", 0, nullptr, kWindowOnly, "show the frames per second in a corner of the picture",
+     [](const char*, Options& o) { return o.show_fps = true; }, nullptr},
+    {"max-fps", 0, "N", kWindowOnly,
+     "at most N frames a second, 0..10000, 0 for no cap (default: no cap in the program's own "
+     "window, 60 with --root, --window-id or XSCREENSAVER_WINDOW)",
+     [](const char* v, Options& o) {
+       long long n = 0;
+       if (!ParseInt(v, 0, 10000, n)) return false;
+       o.max_fps = static_cast<int>(n);
+       return true;
+     },
+     "takes 0..10000"},
 };
 
 std::vector<const Row*> RowsFor(bool allow_seed) {
@@ -116,6 +139,7 @@ bool ParseCommandLine(int argc, const char* const* argv, bool allow_seed, Option
   out = Options{};
   const std::vector<const Row*> rows = RowsFor(allow_seed);
   const Row* headless_only = nullptr;  // the first such option given
+  const Row* window_only = nullptr;
   for (int i = 1; i < argc && argv[i]; ++i) {
     const char* a = argv[i];
     const Row* row = nullptr;
@@ -160,11 +184,51 @@ bool ParseCommandLine(int argc, const char* const* argv, bool allow_seed, Option
       return error = std::string("--") + row->name + " " + row->bad, false;
     if (out.action != Options::Action::kRun) return true;
     if ((row->flags & kHeadlessOnly) && !headless_only) headless_only = row;
+    if ((row->flags & kWindowOnly) && !window_only) window_only = row;
   }
   if (headless_only && !out.headless) {
     error = std::string("--") + headless_only->name + " works only with --headless";
     return false;
   }
+  if (window_only && out.headless) {
+    error = std::string("--") + window_only->name + " does not go with --headless";
+    return false;
+  }
+  if (out.root && out.window_id != 0) {
+    error = "--root and --window-id do not go together";
+    return false;
+  }
+  if (out.fullscreen && out.DrawsElsewhere()) {
+    error = "--fullscreen does not go with --root or --window-id";
+    return false;
+  }
+  return true;
+}
+
+bool ParseWindowId(const std::string& text, unsigned long& out) {
+  const char* s = text.c_str();
+  int base = 10;
+  if (s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+    base = 16;
+    s += 2;
+  }
+  if (!*s) return false;
+  unsigned long long v = 0;
+  for (; *s; ++s) {
+    int d = 0;
+    if (*s >= '0' && *s <= '9')
+      d = *s - '0';
+    else if (base == 16 && *s >= 'a' && *s <= 'f')
+      d = *s - 'a' + 10;
+    else if (base == 16 && *s >= 'A' && *s <= 'F')
+      d = *s - 'A' + 10;
+    else
+      return false;
+    v = v * base + d;
+    if (v > 0xffffffffULL) return false;  // checked per digit, so it never overflows
+  }
+  if (v == 0) return false;
+  out = static_cast<unsigned long>(v);
   return true;
 }
 

@@ -1,7 +1,8 @@
 // The command line every program shares, read as Linux programs read theirs: options in any
 // order, `--opt value` or `--opt=value`, unique prefixes of long names, `--` ends the options.
 // offers: the options table with its help lines, --help and --version, the headless run's
-//         options, a hook for the toolkit's own X options (-display, -geometry);
+//         options, the options for drawing into another window, a hook for the toolkit's own X
+//         options (-display, -geometry);
 // not offered: printing or exiting (form/headless_run.h does that), positional arguments.
 #pragma once
 
@@ -21,7 +22,22 @@ struct Options {
   std::string png;  // empty: no picture written
   bool has_seed = false;
   uint32_t seed = 0;
+  // Drawing into a window that is not the program's own (form/saver.h), and full screen.
+  unsigned long window_id = 0;  // --window-id; 0: none
+  bool root = false;            // --root
+  bool fullscreen = false;
+  bool show_fps = false;  // --fps
+  int max_fps = -1;       // --max-fps, 0..10000 (0: no cap); -1: the default of the mode
+
+  bool DrawsElsewhere() const { return window_id != 0 || root; }
+  // The cap in frames per second, 0 for none: by default none in the program's own window
+  // (frames as fast as they come) and 60 in another's, so that a screensaver spares the CPU.
+  int MaxFps() const { return max_fps >= 0 ? max_fps : DrawsElsewhere() ? 60 : 0; }
 };
+
+// A window id in decimal or 0x hexadecimal, as --window-id and XSCREENSAVER_WINDOW give it;
+// false for anything else, for 0 and beyond 32 bits.
+bool ParseWindowId(const std::string& text, unsigned long& out);
 
 // Reads the toolkit's options ("-display NAME", "-geometry WxH+X+Y", ...) at argv[i]: returns
 // how many arguments it took, 0 when argv[i] is not one of them or its value is bad.
@@ -29,7 +45,9 @@ using ToolkitArgs = std::function<int(int argc, const char* const* argv, int i)>
 
 // Reads argv[1..] into `out`. Returns false with `error` set on an unknown argument, a missing
 // or bad value, or a headless-only option without --headless. `--seed` exists only when
-// `allow_seed`. Single-dash words other than -h go to `toolkit` (refused when it is empty).
+// `allow_seed`. The options for another window or full screen are refused with --headless,
+// --root with --window-id, and --fullscreen with either. Single-dash words other than -h go to
+// `toolkit` (refused when it is empty).
 // --help and --version end the reading where they stand.
 bool ParseCommandLine(int argc, const char* const* argv, bool allow_seed, Options& out,
                       std::string& error, const ToolkitArgs& toolkit = nullptr);

@@ -289,7 +289,10 @@ void Form::Present() {
     presenter_->Blit(box->GetCanvas(), w->x(), w->y(), {{w->x(), w->y(), w->w(), w->h()}});
     any = true;
   }
-  if (any) presenter_->Finish();
+  if (!any) return;
+  if (Application* app = Application::Current(); app && app->ShowsFrameRate())
+    presenter_->Overlay(app->FrameRate());
+  presenter_->Finish();
 }
 
 // ---- simulated input ----

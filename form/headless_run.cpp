@@ -6,15 +6,18 @@
 #include <string>
 
 #include "form/png_file.h"
+#include "form/signals.h"
 
 namespace form {
 
 double RunFrames(Application& app, int frames) {
   const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < frames; ++i) app.RunIdle();
+  CatchStopSignals();
+  int done = 0;
+  for (; done < frames && !StopRequested(); ++done) app.RunIdle();
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return seconds > 0.0 ? frames / seconds : 0.0;
+  return seconds > 0.0 ? done / seconds : 0.0;
 }
 
 int FinishHeadless(const std::string& program, const Options& opt, double fps, int width,

@@ -10,7 +10,8 @@
 
 namespace form {
 
-// Runs `frames` idle calls and returns the frames per second they ran at (0 for none).
+// Runs `frames` idle calls (fewer when a stop signal comes) and returns the frames per second
+// they ran at (0 for none).
 double RunFrames(Application& app, int frames);
 
 // Writes the picture (0x00RRGGBB rows) to opt.png when one was asked for, then prints the

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "form/application.h"
+#include "form/command_line.h"
 
 namespace form {
 
@@ -44,13 +45,8 @@ struct SaverHooks {
   std::function<void(int x, int y)> pointer;
 };
 
-// A window id in decimal or 0x hexadecimal, as XSCREENSAVER_WINDOW and --window-id give it;
-// false for anything else, 0 or beyond 32 bits.
-bool ParseWindowId(const std::string& text, unsigned long& out);
-
-// Reads XSCREENSAVER_WINDOW into opt.window when no window or root was asked for on the
-// command line. False when the variable is set but is not a window id.
-bool SaverWindowFromEnvironment(SaverOptions& opt);
+// The saver's options from the command line's.
+SaverOptions SaverOptionsFrom(const Options& opt);
 
 class Saver {
  public:

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <vector>
 
+#include "form/command_line.h"
 #include "form/fps_overlay.h"
 #include "form/frame_rate.h"
 #include "form/saver.h"
@@ -44,39 +45,13 @@ int OnXError(Display* dpy, XErrorEvent* e) {
 
 }  // namespace
 
-bool ParseWindowId(const std::string& text, unsigned long& out) {
-  const char* s = text.c_str();
-  int base = 10;
-  if (s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
-    base = 16;
-    s += 2;
-  }
-  if (!*s || std::strlen(s) > 16) return false;
-  unsigned long long v = 0;
-  for (; *s; ++s) {
-    const char c = *s;
-    int d;
-    if (c >= '0' && c <= '9')
-      d = c - '0';
-    else if (base == 16 && c >= 'a' && c <= 'f')
-      d = c - 'a' + 10;
-    else if (base == 16 && c >= 'A' && c <= 'F')
-      d = c - 'A' + 10;
-    else
-      return false;
-    v = v * base + d;
-    if (v > 0xffffffffULL) return false;  // X resource ids are 29 bits; longer is no id
-  }
-  if (v == 0) return false;
-  out = static_cast<unsigned long>(v);
-  return true;
-}
-
-bool SaverWindowFromEnvironment(SaverOptions& opt) {
-  if (opt.window != 0 || opt.root) return true;
-  const char* env = std::getenv("XSCREENSAVER_WINDOW");
-  if (!env || !*env) return true;
-  return ParseWindowId(env, opt.window);
+SaverOptions SaverOptionsFrom(const Options& opt) {
+  SaverOptions s;
+  s.window = opt.window_id;
+  s.root = opt.root;
+  s.show_fps = opt.show_fps;
+  s.max_fps = opt.MaxFps();
+  return s;  // -display has set DISPLAY already
 }
 
 struct Saver::X {

@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "form/x_options.h"
@@ -73,6 +74,15 @@ std::optional<int> ReadCommandLine(int argc, const char* const* argv, const std:
       break;
   }
   if (opt.headless) return std::nullopt;
+  // A screensaver daemon names its window in the environment rather than on the command line.
+  const char* saver_window = std::getenv("XSCREENSAVER_WINDOW");
+  if (saver_window && *saver_window && !opt.DrawsElsewhere() && !opt.fullscreen &&
+      !ParseWindowId(saver_window, opt.window_id)) {
+    std::fprintf(stderr, "%s: XSCREENSAVER_WINDOW is not a window id\n", program.c_str());
+    return 1;
+  }
+  // The other window is reached through a display connection of the saver's own.
+  if (opt.DrawsElsewhere()) return std::nullopt;
   // FLTK reports a display it cannot open with an empty name and no hint; open it here, after
   // -display has set DISPLAY, and hand the connection over.
   Display* display = XOpenDisplay(nullptr);

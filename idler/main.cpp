@@ -4,8 +4,11 @@
 
 #include "form/application.h"
 #include "form/headless_run.h"
+#include "form/saver.h"
 #include "form/startup.h"
+#include "form/window_options.h"
 #include "idler/icon.h"
+#include "idler/screen_modes.h"
 #include "idler/tform1.h"
 
 namespace {
@@ -26,11 +29,15 @@ int main(int argc, char** argv) {
   form::Options opt;
   if (const auto status = form::ReadCommandLine(argc, argv, "idler", true, opt)) return *status;
   if (opt.headless) return RunHeadless(opt);
-  form::Application app;
+  form::Application app(opt.DrawsElsewhere());
   app.SetIdentity("idler", IdlerIcon);
   app.SetTitle("IDLER2");
   try {
     TForm1 f(app);
+    if (opt.DrawsElsewhere())
+      return form::Saver(app, StartSaver(f), form::SaverOptionsFrom(opt)).Run("idler");
+    AllowFullScreen(f);
+    form::ApplyWindowOptions(app, f, opt);
     return app.Run(f);
   } catch (const std::exception& e) {
     app.ShowException(e);

@@ -1,23 +1,33 @@
 // vorn: the attractor dots. Without arguments opens the window; --headless runs frames of the
-// same window code without a display and writes the drawing area to a PNG.
+// same window code without a display and writes the drawing area to a PNG; --root and
+// --window-id draw the drawing area into another window, as a screensaver.
 #include <exception>
 
 #include "form/application.h"
 #include "form/headless_run.h"
+#include "form/saver.h"
 #include "form/startup.h"
+#include "form/window_options.h"
 #include "vorn/icon.h"
+#include "vorn/screen_modes.h"
 #include "vorn/tform1.h"
 #include "vorn/tokbottomdlg.h"
 
 int main(int argc, char** argv) {
   form::Options opt;
   if (const auto status = form::ReadCommandLine(argc, argv, "vorn", false, opt)) return *status;
-  form::Application app(opt.headless);
+  form::Application app(opt.headless || opt.DrawsElsewhere());
   app.SetIdentity("vorn", VornIcon);
   try {
     TOKBottomDlg OKBottomDlg;
     TForm1 Form1(app, OKBottomDlg);
-    if (!opt.headless) return app.Run(Form1);
+    if (opt.DrawsElsewhere())
+      return form::Saver(app, StartSaver(Form1), form::SaverOptionsFrom(opt)).Run("vorn");
+    if (!opt.headless) {
+      AllowFullScreen(Form1);
+      form::ApplyWindowOptions(app, Form1, opt);
+      return app.Run(Form1);
+    }
 
     if (opt.width > 0) Form1.SimulateResize(opt.width, opt.height);
     const double fps = form::RunFrames(app, opt.frames);

@@ -4,9 +4,12 @@
 
 #include "form/application.h"
 #include "form/headless_run.h"
+#include "form/saver.h"
 #include "form/startup.h"
+#include "form/window_options.h"
 #include "gfx/context.h"
 #include "yoyo/icon.h"
+#include "yoyo/screen_modes.h"
 #include "yoyo/yoyoapp.h"
 
 namespace {
@@ -44,11 +47,18 @@ int main(int argc, char** argv) {
   form::Options opt;
   if (const auto status = form::ReadCommandLine(argc, argv, "yoyo", false, opt)) return *status;
   if (opt.headless) return RunHeadless(opt);
-  form::Application app;
+  form::Application app(opt.DrawsElsewhere());
   app.SetIdentity("yoyo", YoyoIcon);
   CYoyoApp theApp(app);
   theApp.InitInstance();
-  const int status = app.Run(*theApp.dialog);
+  int status = 0;
+  if (opt.DrawsElsewhere()) {
+    status = form::Saver(app, StartSaver(theApp, app), form::SaverOptionsFrom(opt)).Run("yoyo");
+  } else {
+    AllowFullScreen(*theApp.dialog);
+    form::ApplyWindowOptions(app, *theApp.dialog, opt);
+    status = app.Run(*theApp.dialog);
+  }
   theApp.ExitInstance();
   return status;
 }

@@ -1,0 +1,13 @@
+// The command line's --fullscreen, --fps and --max-fps applied to the program's own window.
+#pragma once
+
+#include "form/application.h"
+#include "form/command_line.h"
+#include "form/form.h"
+
+namespace form {
+
+// Call after the program has set the form's OnFullScreen and keys (AllowFullScreen).
+void ApplyWindowOptions(Application& app, Form& main, const Options& opt);
+
+}  // namespace form
