@@ -398,6 +398,39 @@ bool WindowDriver::Start(const std::string& program, const std::vector<std::stri
   return false;
 }
 
+bool WindowDriver::Launch(const std::string& program, const std::vector<std::string>& args) {
+  if (!x_->dpy) return false;
+  std::vector<std::string> argv{program};
+  argv.insert(argv.end(), args.begin(), args.end());
+  exit_status_ = -1;
+  program_pid_ = Spawn(argv, display_, false);
+  return program_pid_ > 0;
+}
+
+void WindowDriver::Signal(int sig) {
+  if (program_pid_ > 0 && Running()) kill(program_pid_, sig);
+}
+
+unsigned long WindowDriver::CreateWindow(int x, int y, int width, int height, uint32_t color) {
+  if (!x_->dpy) return 0;
+  XSetWindowAttributes a{};
+  a.background_pixel = color;  // the 24-bit TrueColor screen takes it as it stands
+  a.override_redirect = True;  // placed as asked, with or without a window manager
+  target_ = XCreateWindow(x_->dpy, x_->root, x, y, static_cast<unsigned>(width),
+                          static_cast<unsigned>(height), 0, CopyFromParent, InputOutput,
+                          CopyFromParent, CWBackPixel | CWOverrideRedirect, &a);
+  XMapRaised(x_->dpy, target_);
+  XSync(x_->dpy, False);
+  return target_;
+}
+
+void WindowDriver::DestroyTarget() {
+  if (!x_->dpy || !target_) return;
+  XDestroyWindow(x_->dpy, target_);
+  XSync(x_->dpy, False);
+  target_ = 0;
+}
+
 std::string WindowDriver::Window() const {
   return target_ ? std::to_string(target_) : "";
 }

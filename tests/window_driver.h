@@ -53,6 +53,15 @@ class WindowDriver {
   // contains `title`, which becomes the target. Returns false if it never appears.
   bool Start(const std::string& program, const std::vector<std::string>& args,
              const std::string& title);
+  // Starts `program` with `args` without waiting for a window of its own (one that draws
+  // into a window the test made). False when it could not be started.
+  bool Launch(const std::string& program, const std::vector<std::string>& args);
+  // Sends `sig` to the running program.
+  void Signal(int sig);
+  // A plain mapped window of the test's own at (x, y) on the screen, its background
+  // `color` (0x00RRGGBB); it becomes the target. DestroyTarget destroys the target.
+  unsigned long CreateWindow(int x, int y, int width, int height, uint32_t color);
+  void DestroyTarget();
   // The target window's id in decimal, or "".
   std::string Window() const;
   unsigned long WindowId() const { return target_; }

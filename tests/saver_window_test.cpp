@@ -1,0 +1,192 @@
+// Each toy as a screensaver on a private Xvfb: drawing into a window the test made (and
+// nowhere else), following its size, ending when it goes; drawing on the root window; every
+// stop signal ending a running toy with status 0; full screen through the window manager.
+#include <X11/Xlib.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <ostream>
+#include <string>
+
+#include "tests/window_driver.h"
+
+namespace {
+
+constexpr uint32_t kMagenta = 0xff00ff;  // the test window's own background
+
+struct Toy {
+  const char* name;
+  const char* path;
+};
+void PrintTo(const Toy& t, std::ostream* os) {
+  *os << t.name;
+}
+const Toy kToys[] = {{"vorn", VORN_PATH},
+                     {"idler", IDLER_PATH},
+                     {"curlicue", CURLICUE_PATH},
+                     {"fizz", FIZZ_PATH},
+                     {"yoyo", YOYO_PATH}};
+
+std::string Hex(unsigned long id) {
+  char text[32];
+  std::snprintf(text, sizeof text, "0x%lx", id);
+  return text;
+}
+
+// The picture's most common colour, taken as its background.
+uint32_t Background(const Screenshot& s) {
+  std::map<uint32_t, int> counts;
+  for (uint32_t p : s.pixels) ++counts[p & 0xffffff];
+  return std::max_element(counts.begin(), counts.end(),
+                          [](const auto& a, const auto& b) { return a.second < b.second; })
+      ->first;
+}
+
+// The box around everything that is not background; false when there is nothing.
+bool ForegroundBox(const Screenshot& s, int& x0, int& y0, int& x1, int& y1) {
+  const uint32_t bg = Background(s);
+  x0 = s.width, y0 = s.height, x1 = -1, y1 = -1;
+  for (int y = 0; y < s.height; ++y)
+    for (int x = 0; x < s.width; ++x)
+      if ((s.At(x, y) & 0xffffff) != bg) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x);
+        y0 = std::min(y0, y), y1 = std::max(y1, y);
+      }
+  return x1 >= 0;
+}
+
+// The toy's picture fills a w x h window: none of the window's own background is left, and
+// what is drawn spreads over the picture around its middle, as every toy centres its scene.
+bool PictureFills(const Screenshot& s, int w, int h) {
+  if (s.width != w || s.height != h) return false;
+  if (s.Count(0, 0, w, h, [](uint32_t p) { return (p & 0xffffff) == kMagenta; }) > 0) return false;
+  int x0, y0, x1, y1;
+  if (!ForegroundBox(s, x0, y0, x1, y1)) return false;
+  const double cx = (x0 + x1) / 2.0, cy = (y0 + y1) / 2.0;
+  return std::abs(cx - w / 2.0) < 0.08 * w && std::abs(cy - h / 2.0) < 0.08 * h &&
+         x1 - x0 > w / 4 && y1 - y0 > h / 4;
+}
+
+class SaverWindow : public testing::TestWithParam<Toy> {};
+
+TEST_P(SaverWindow, DrawsIntoTheGivenWindowOnlyFollowsItsSizeAndEndsWithIt) {
+  WindowDriver d;
+  ASSERT_TRUE(d.DisplayReady());
+  const unsigned long win = d.CreateWindow(100, 80, 480, 300, kMagenta);
+  ASSERT_NE(win, 0u);
+  Screenshot before;
+  ASSERT_TRUE(d.WaitFor([&] {
+    before = d.Shoot();
+    return before.At(300, 200) == kMagenta;
+  }));
+
+  ASSERT_TRUE(d.Launch(GetParam().path, {"--window-id", Hex(win)}));
+  Screenshot shot;
+  ASSERT_TRUE(d.WaitFor([&] { return PictureFills(shot = d.ShootWindow(), 480, 300); }))
+      << "background " << std::hex << Background(shot);
+  // The picture moves on, and nothing outside the window changed.
+  ASSERT_TRUE(d.WaitFor([&] { return d.ShootWindow().CountDiffering(shot) > 20; }));
+  const Screenshot screen = d.Shoot();
+  EXPECT_EQ(screen.CountDiffering(before, 0, 0, 1280, 80), 0);
+  EXPECT_EQ(screen.CountDiffering(before, 0, 380, 1280, 1024), 0);
+  EXPECT_EQ(screen.CountDiffering(before, 0, 80, 100, 380), 0);
+  EXPECT_EQ(screen.CountDiffering(before, 580, 80, 1280, 380), 0);
+
+  // A larger window: the picture takes the new size (the window's own background shows in
+  // the new part until it does).
+  d.ResizeTo(720, 520);
+  EXPECT_TRUE(d.WaitFor([&] { return PictureFills(shot = d.ShootWindow(), 720, 520); }))
+      << "background " << std::hex << Background(shot);
+
+  d.DestroyTarget();
+  EXPECT_EQ(d.WaitExit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Toys, SaverWindow, testing::ValuesIn(kToys),
+                         [](const testing::TestParamInfo<Toy>& i) { return i.param.name; });
+
+TEST(SaverRoot, DrawsOnTheWholeScreenAndEndsOnSigterm) {
+  WindowDriver d(800, 600);
+  ASSERT_TRUE(d.DisplayReady());
+  ASSERT_TRUE(d.Launch(CURLICUE_PATH, {"--root"}));
+  // curlicue's paint box colour from corner to corner, its trees in the middle.
+  Screenshot s;
+  ASSERT_TRUE(d.WaitFor([&] {
+    s = d.Shoot();
+    return s.width == 800 && s.At(0, 0) == 0x800040 && s.At(799, 599) == 0x800040 &&
+           PictureFills(s, 800, 600);
+  }));
+  d.Signal(SIGTERM);
+  EXPECT_EQ(d.WaitExit(), 0);
+}
+
+TEST(SaverSignals, EachStopSignalEndsTheProgramWithStatusZero) {
+  WindowDriver d;
+  ASSERT_TRUE(d.DisplayReady());
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    // In its own window, and in another's.
+    ASSERT_TRUE(d.Start(VORN_PATH, {}, "VornDots"));
+    d.Signal(sig);
+    EXPECT_EQ(d.WaitExit(), 0);
+    ASSERT_TRUE(d.Launch(IDLER_PATH, {"--root", "--max-fps", "0"}));
+    ASSERT_TRUE(d.WaitFor([&] {
+      return d.Shoot().Count(0, 0, 1280, 1024,
+                             [](uint32_t p) { return (p & 0xffffff) == 0xffffff; }) > 100;
+    }));
+    d.Signal(sig);
+    EXPECT_EQ(d.WaitExit(), 0);
+  }
+}
+
+// Full screen through the window manager: --fullscreen starts there with the drawing area
+// alone, F11 toggles, Escape leaves (yoyo: F11 only, its Escape ends the program).
+TEST(FullScreen, StartsTogglesAndLeaves) {
+  WindowDriver d(WindowDriver::kWindowManager);
+  ASSERT_TRUE(d.DisplayReady());
+  const auto full = [&] {
+    int x, y, w, h;
+    return WindowDriver::Has(d.WmState(), "_NET_WM_STATE_FULLSCREEN") && d.Geometry(x, y, w, h) &&
+           w == 1280 && h == 1024;
+  };
+  const auto windowed = [&] {
+    int x, y, w, h;
+    return !WindowDriver::Has(d.WmState(), "_NET_WM_STATE_FULLSCREEN") && d.Geometry(x, y, w, h) &&
+           w < 1280;
+  };
+
+  ASSERT_TRUE(d.Start(VORN_PATH, {"--fullscreen"}, "VornDots"));
+  ASSERT_TRUE(d.WaitFor(full)) << [&] {
+    int x, y, w, h;
+    d.Geometry(x, y, w, h);
+    std::string st;
+    for (auto& a : d.WmState()) st += a + " ";
+    return st + std::to_string(w) + "x" + std::to_string(h);
+  }();
+  // Dots over the whole screen: the band of controls is hidden.
+  EXPECT_TRUE(d.WaitFor([&] {
+    const Screenshot s = d.ShootWindow();
+    return s.width == 1280 &&
+           s.Count(0, 0, 1280, 100, [](uint32_t p) { return (p & 0xffffff) == 0xc0c0c0; }) == 0 &&
+           s.Count(0, 0, 1280, 100, [](uint32_t p) { return (p & 0xffffff) != 0; }) > 0;
+  }));
+  d.Key("Escape");
+  EXPECT_TRUE(d.WaitFor(windowed));
+  d.Key("F11");
+  EXPECT_TRUE(d.WaitFor(full));
+  d.Key("F11");
+  EXPECT_TRUE(d.WaitFor(windowed));
+  d.Close();
+  EXPECT_EQ(d.WaitExit(), 0);
+
+  ASSERT_TRUE(d.Start(YOYO_PATH, {}, "yoyo"));
+  d.Key("F11");
+  EXPECT_TRUE(d.WaitFor(full));
+  d.Key("Escape");
+  EXPECT_EQ(d.WaitExit(), 0);
+}
+
+}  // namespace
