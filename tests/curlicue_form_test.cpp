@@ -2,11 +2,13 @@
 // the mapping from world to paint-box pixels, and resistance to extreme edit texts.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <limits>
 #include <string>
 
+#include "curlicue/regrowth.h"
 #include "curlicue/tform1.h"
 #include "curlicue/world_to_pixel.h"
 #include "form/application.h"
@@ -289,6 +291,57 @@ TEST(WorldToPixel, TruncatesTowardsZeroAndHoldsFarValues) {
   }
   int p = 0;
   EXPECT_FALSE(WorldToPixel(inf, 0.0f, 1.0f, p));  // inf * 0 is no number
+}
+
+}  // namespace
+
+namespace {
+
+// The screensaver's regrowth: still trees stay for the pause, then new ones come with
+// settings from the ranges that look good; growing trees are never cut short before the
+// longest allowed time.
+TEST_F(CurlicueForm, RegrowthWaitsForStillTreesThenVariesTheSettings) {
+  Regrowth regrowth(f, 7);
+  const Regrowth::Clock::time_point t0{};
+  EXPECT_FALSE(regrowth.AfterFrame(t0));
+  Frames(100);
+  EXPECT_TRUE(Regrowth::Growing(*f.RootA));
+  EXPECT_FALSE(regrowth.AfterFrame(t0 + std::chrono::seconds(60)));  // still growing
+
+  Frames(1000);  // the roots stop after 1053 steps
+  EXPECT_FALSE(Regrowth::Growing(*f.RootA) || Regrowth::Growing(*f.RootB));
+  const auto still = t0 + std::chrono::seconds(61);
+  EXPECT_FALSE(regrowth.AfterFrame(still));
+  EXPECT_FALSE(regrowth.AfterFrame(still + Regrowth::kPause - std::chrono::milliseconds(1)));
+  EXPECT_TRUE(regrowth.AfterFrame(still + Regrowth::kPause));
+  EXPECT_EQ(f.RootA->arc, 0.0f);  // a new root that has not turned yet
+  EXPECT_TRUE(Regrowth::Growing(*f.RootA));
+  EXPECT_TRUE(BoxIsCleared());
+
+  // Many new trees: frequency 2.5..12, out-branching always on, both start directions seen.
+  bool dirs[2] = {false, false};
+  for (int i = 0; i < 200; ++i) {
+    regrowth.NewTrees();
+    const float period = f.RootA->spawn_period;
+    EXPECT_GE(period, static_cast<float>(3.14159265359 / 12.0) * 0.999f);
+    EXPECT_LE(period, static_cast<float>(3.14159265359 / 2.5) * 1.001f);
+    EXPECT_EQ(f.RootA->mode & 1, 1);
+    EXPECT_EQ(f.RootA->start_dir, f.StartDir);
+    dirs[f.StartDir] = true;
+  }
+  EXPECT_TRUE(dirs[0] && dirs[1]);
+}
+
+// Trees that somehow never stop are replaced after the longest allowed time all the same.
+TEST_F(CurlicueForm, RegrowthReplacesTreesThatNeverStop) {
+  Regrowth regrowth(f, 1);
+  const Regrowth::Clock::time_point t0{};
+  regrowth.AfterFrame(t0);
+  Frames(10);
+  EXPECT_FALSE(regrowth.AfterFrame(t0 + Regrowth::kLongest - std::chrono::milliseconds(1)));
+  EXPECT_GT(f.RootA->arc, 0.0f);
+  EXPECT_TRUE(regrowth.AfterFrame(t0 + Regrowth::kLongest));
+  EXPECT_EQ(f.RootA->arc, 0.0f);
 }
 
 }  // namespace

@@ -6,3 +6,5 @@ toys_test(form_icon_test SOURCES form_icon_test.cpp
 if(TARGET idler_form)
   toys_test(form_window_test WINDOW SOURCES form_window_test.cpp LIBS form idler_form)
 endif()
+# Frame cap, meter and overlay: plain memory and a clock, no display.
+toys_test(frame_rate_test SOURCES frame_rate_test.cpp LIBS form_core)

@@ -230,6 +230,62 @@ TEST(CommandLine, Table) {
   }
 }
 
+TEST(CommandLine, ScreensaverAndFullScreenOptions) {
+  const std::string huge(5000, '1');
+  struct Case {
+    std::vector<const char*> args;
+    bool ok;
+    unsigned long window = 0;
+    bool root = false, fullscreen = false, fps = false;
+    int max_fps = 0;  // MaxFps(): the cap in force
+  } cases[] = {
+      {{}, true},
+      {{"--window-id", "12345"}, true, 12345, false, false, false, 60},
+      {{"--window-id=0x2a00007"}, true, 0x2a00007, false, false, false, 60},
+      {{"--window-id", "0XFFFFFFFF"}, true, 0xffffffff, false, false, false, 60},
+      {{"--root", "--fps"}, true, 0, true, false, true, 60},
+      {{"--root", "--max-fps", "0"}, true, 0, true, false, false, 0},
+      {{"--max-fps", "30"}, true, 0, false, false, false, 30},
+      {{"--fullscreen", "--fps", "--max-fps=10000"}, true, 0, false, true, true, 10000},
+      {{"--window-id"}, false},
+      {{"--window-id", ""}, false},
+      {{"--window-id", "0"}, false},
+      {{"--window-id", "0x"}, false},
+      {{"--window-id", "-5"}, false},
+      {{"--window-id", "12ab"}, false},
+      {{"--window-id", "0x100000000"}, false},
+      {{"--window-id", "4294967296"}, false},
+      {{"--window-id", huge.c_str()}, false},
+      {{"--max-fps", "-1"}, false},
+      {{"--max-fps", "10001"}, false},
+      {{"--max-fps", "2.5"}, false},
+      {{"--max-fps", huge.c_str()}, false},
+      {{"--root", "--window-id", "5"}, false},
+      {{"--fullscreen", "--root"}, false},
+      {{"--fullscreen", "--window-id", "5"}, false},
+      {{"--headless", "--root"}, false},
+      {{"--headless", "--fps"}, false},
+      {{"--max-fps", "5", "--headless"}, false},
+      {{"--root=1"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::vector<std::string>(c.args.begin(), c.args.end()))
+                     .substr(0, 200));
+    form::Options opt;
+    std::string error;
+    EXPECT_EQ(Read(c.args, false, opt, error), c.ok) << error;
+    if (!c.ok) {
+      EXPECT_FALSE(error.empty());
+      continue;
+    }
+    EXPECT_EQ(opt.window_id, c.window);
+    EXPECT_EQ(opt.root, c.root);
+    EXPECT_EQ(opt.fullscreen, c.fullscreen);
+    EXPECT_EQ(opt.show_fps, c.fps);
+    EXPECT_EQ(opt.MaxFps(), c.max_fps);
+  }
+}
+
 TEST(CommandLine, SeedOnlyWhereOffered) {
   form::Options opt;
   std::string error;
@@ -257,7 +313,8 @@ TEST(CommandLine, ErrorsNameTheArgument) {
 TEST(CommandLine, HelpExplainsEveryOption) {
   const std::string help = form::Help("idler", true);
   for (const char* o : {"-h, --help", "--version", "--headless", "--frames N", "--size WxH",
-                        "--png FILE", "--seed S", "-display", "-geometry"})
+                        "--png FILE", "--seed S", "-display", "-geometry", "--root",
+                        "--window-id ID", "--fullscreen", "--fps", "--max-fps N"})
     EXPECT_NE(help.find(o), std::string::npos) << o;
   EXPECT_EQ(form::Help("vorn", false).find("--seed"), std::string::npos);
   EXPECT_EQ(form::VersionText("vorn").rfind("vorn ", 0), 0u);
