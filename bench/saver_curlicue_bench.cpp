@@ -1,0 +1,16 @@
+// curlicue as a screensaver: frames into a 1920 x 1080 window and a 3840 x 2160 root window.
+#include "bench/saver_frames.h"
+#include "curlicue/screen_modes.h"
+
+namespace {
+
+void BM_Saver(benchmark::State& state, SaverTarget target) {
+  form::Application app(true);
+  TForm1 f(app);
+  SaverFrames(state, app, StartSaver(f, app), target);
+}
+SAVER_BENCHMARKS(BM_Saver);
+
+}  // namespace
+
+BENCHMARK_MAIN();
