@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "form/signals.h"
 #include "form/x_options.h"
 
 namespace form {
@@ -57,6 +58,8 @@ void ShowWithXOptions(Fl_Window* w) {
 
 std::optional<int> ReadCommandLine(int argc, const char* const* argv, const std::string& program,
                                    bool allow_seed, Options& opt) {
+  // From the very start, so that a stop signal during start-up ends the program the same way.
+  CatchStopSignals();
   std::string error;
   if (!ParseCommandLine(argc, argv, allow_seed, opt, error, ReadXOption)) {
     std::fprintf(stderr, "%s: %s\n%sTry '%s --help' for more.\n", program.c_str(), error.c_str(),

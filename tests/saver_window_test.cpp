@@ -1,7 +1,6 @@
 // Each toy as a screensaver on a private Xvfb: drawing into a window the test made (and
 // nowhere else), following its size, ending when it goes; drawing on the root window; every
 // stop signal ending a running toy with status 0; full screen through the window manager.
-#include <X11/Xlib.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -166,12 +165,13 @@ TEST(FullScreen, StartsTogglesAndLeaves) {
     for (auto& a : d.WmState()) st += a + " ";
     return st + std::to_string(w) + "x" + std::to_string(h);
   }();
-  // Dots over the whole screen: the band of controls is hidden.
+  // Dots on black over the whole screen: the band of controls is hidden.
   EXPECT_TRUE(d.WaitFor([&] {
     const Screenshot s = d.ShootWindow();
-    return s.width == 1280 &&
-           s.Count(0, 0, 1280, 100, [](uint32_t p) { return (p & 0xffffff) == 0xc0c0c0; }) == 0 &&
-           s.Count(0, 0, 1280, 100, [](uint32_t p) { return (p & 0xffffff) != 0; }) > 0;
+    const auto grey = [](uint32_t p) { return (p & 0xffffff) == 0xc0c0c0; };
+    const auto lit = [](uint32_t p) { return (p & 0xffffff) != 0; };
+    return s.width == 1280 && s.Count(0, 0, 1280, 120, grey) == 0 &&
+           s.Count(0, 0, 1280, 1024, lit) > 100;
   }));
   d.Key("Escape");
   EXPECT_TRUE(d.WaitFor(windowed));
