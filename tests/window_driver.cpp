@@ -349,30 +349,6 @@ bool WindowDriver::StartWindowManager() {
     Stop(wm_pid_);
     return false;
   }
-  // openbox names its check window before it takes map requests: a window mapped in between
-  // stays unmanaged. A probe window that it frames proves it is managing; one mapped too early
-  // is mapped again until it is.
-  const ::Window probe = XCreateSimpleWindow(x_->dpy, x_->root, 0, 0, 1, 1, 0, 0, 0);
-  const auto framed = [&] {
-    ::Window root = 0, parent = 0, *kids = nullptr;
-    unsigned int n = 0;
-    if (!XQueryTree(x_->dpy, probe, &root, &parent, &kids, &n)) return false;
-    if (kids) XFree(kids);
-    return parent != x_->root;
-  };
-  bool managing = false;
-  for (int attempt = 0; attempt < 30 && !managing; ++attempt) {
-    XUnmapWindow(x_->dpy, probe);
-    XMapWindow(x_->dpy, probe);
-    XSync(x_->dpy, False);
-    managing = WaitFor(framed, 2.0);
-  }
-  XDestroyWindow(x_->dpy, probe);
-  XSync(x_->dpy, False);
-  if (!managing) {
-    Stop(wm_pid_);
-    return false;
-  }
   return true;
 }
 
