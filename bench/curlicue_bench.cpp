@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "bench/window_frames.h"
 #include "curlicue/tform1.h"
 #include "form/application.h"
 
@@ -143,6 +144,16 @@ void BM_FullTreeMemory(benchmark::State& state) {
   state.SetLabel(largest ? "frequency 500" : "defaults");
 }
 BENCHMARK(BM_FullTreeMemory)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Full frames against presents alone in the window, alternating; args: client size (0: own).
+void BM_WindowFrameVsPresent(benchmark::State& state) {
+  if (!HaveDisplay(state)) return;
+  form::Application app(false);
+  TForm1 f(app);
+  PairedWindowFrames(state, app, f, static_cast<int>(state.range(0)),
+                     static_cast<int>(state.range(1)));
+}
+BENCHMARK(BM_WindowFrameVsPresent)->Apply(WindowSizes);
 
 }  // namespace
 

@@ -2,9 +2,11 @@
 // whole frames at 1280 x 1024 against a loop that only presents an unchanged back buffer,
 // headless through EGL and in the real window (needs DISPLAY, e.g. Xvfb).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
+#include "bench/window_frames.h"
 #include "fizz/bubble.h"
 #include "fizz/mesh.h"
 #include "fizz/scene_app.h"
@@ -28,11 +30,21 @@ void BM_BubbleStepAndPack(benchmark::State& state) {
 }
 BENCHMARK(BM_BubbleStepAndPack);
 
-// The program as it starts, past its first 100 frames (no clears any more), at 1280 x 1024.
+// The program as it starts, past its first 100 frames (no clears any more), at 1280 x 1024
+// or the size given.
 struct Program {
-  explicit Program(bool headless) : framework(headless), app(framework) {
+  explicit Program(bool headless, int width = 1280, int height = 1024)
+      : framework(headless), app(framework) {
     app.InitInstance();
-    if (headless) app.dialog->SimulateResize(1280, 1024);
+    if (headless)
+      app.dialog->SimulateResize(width, height);
+    else
+      app.dialog->SetClientSize(width, height);
+    // Until the window has drawn the view: presents before then show nothing and cost nothing.
+    for (int i = 0; i < 2000 && !headless && !app.dialog->view.OnScreen(); ++i) {
+      framework.PumpEvents();
+      usleep(1000);
+    }
     for (int i = 0; i < 110; ++i) framework.RunIdle();
   }
   ~Program() { app.ExitInstance(); }
@@ -67,6 +79,46 @@ void BM_PresentOnly(benchmark::State& state) {
   state.SetLabel(headless ? "headless" : "window");
 }
 BENCHMARK(BM_PresentOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Full frames against presents alone, alternating. Args: 0 headless, 1 window; the size.
+void BM_FrameVsPresent(benchmark::State& state) {
+  const bool headless = state.range(0) == 0;
+  if (!NeedsDisplay(state, headless)) return;
+  Program p(headless, static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
+  Renderer& r = *p.app.dialog->renderer;
+  PairedFrames(
+      state, [&] { p.framework.RunIdle(); }, [&] { r.Present(); });
+  state.SetLabel(std::string(headless ? "headless " : "window ") +
+                 std::to_string(r.context->Width()) + "x" + std::to_string(r.context->Height()));
+}
+BENCHMARK(BM_FrameVsPresent)
+    ->ArgsProduct({{0, 1}, {1280}, {1024}})
+    ->Args({0, 1920, 1080})
+    ->Args({1, 1920, 1080})
+    ->Iterations(24)
+    ->UseManualTime();
+
+// The 3-D present alone at 1920 x 1080 in the window: arg 0 read back into the shared-memory
+// image (a software GL's way now), 1 through a GL child window (blit and swap, the way
+// before, and the way of a hardware GL). Run the two in turn and compare their medians.
+void BM_Present3D(benchmark::State& state) {
+  if (!NeedsDisplay(state, false)) return;
+  setenv("GFX_PRESENT", state.range(0) == 0 ? "pixels" : "window", 1);
+  {
+    Program p(false, 1920, 1080);
+    Renderer& r = *p.app.dialog->renderer;
+    for (auto _ : state) r.Present();
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel(state.range(0) == 0 ? "read-back" : "GL window");
+  }
+  unsetenv("GFX_PRESENT");
+}
+BENCHMARK(BM_Present3D)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(100)
+    ->UseRealTime();
 
 }  // namespace
 

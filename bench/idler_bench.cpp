@@ -52,6 +52,16 @@ void BM_PresentOnly(benchmark::State& state) {
 BENCHMARK(BM_FramePresent)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_PresentOnly)->MinTime(2.0)->UseRealTime();
 
+// Full frames against presents alone in the window, alternating; args: client size (0: own).
+void BM_WindowFrameVsPresent(benchmark::State& state) {
+  if (!HaveDisplay(state)) return;
+  form::Application app(false);
+  TForm1 f(app, 1u);
+  PairedWindowFrames(state, app, f, static_cast<int>(state.range(0)),
+                     static_cast<int>(state.range(1)));
+}
+BENCHMARK(BM_WindowFrameVsPresent)->Apply(WindowSizes);
+
 }  // namespace
 
 BENCHMARK_MAIN();

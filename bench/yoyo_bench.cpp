@@ -5,9 +5,11 @@
 // window cases need DISPLAY (an Xvfb will do) and are skipped without it. Frames are timed
 // by the wall clock: the software rasteriser draws on threads of its own.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
+#include "bench/window_frames.h"
 #include "form/application.h"
 #include "yoyo/fieldmodel.h"
 #include "yoyo/yoyodlg.h"
@@ -117,6 +119,47 @@ BENCHMARK(BM_WindowFailingSlotFrame)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_HeadlessFrame)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_HeadlessPresentOnly)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_HeadlessFailingSlotFrame)->MinTime(2.0)->UseRealTime();
+
+// Full frames against presents alone (the clear and the present), alternating, on the start-up
+// cloud with the extra cubes on. Args: 0 headless, 1 window; the dialog's client size (0: its
+// own, a 315 x 375 drawing area; 1920 x 1080 gives a 1845 x 1080 one).
+void BM_FrameVsPresent(benchmark::State& state) {
+  const bool headless = state.range(0) == 0;
+  if (!headless && !HaveDisplay(state)) return;
+  std::srand(1);
+  form::Application app(headless);
+  CYoyoDlg dlg;
+  const int w = static_cast<int>(state.range(1)), h = static_cast<int>(state.range(2));
+  if (w > 0 && headless) dlg.SimulateResize(w, h);
+  if (w > 0 && !headless) dlg.SetClientSize(w, h);
+  // Until the window has drawn the area: presents before then show nothing and cost nothing.
+  for (int i = 0; i < 2000 && !headless && !dlg.DrawArea.OnScreen(); ++i) {
+    app.PumpEvents();
+    usleep(1000);
+  }
+  while (dlg.generating) dlg.Frame();
+  if (!dlg.renderer.ready) {
+    state.SkipWithError("no 3-D device");
+    return;
+  }
+  dlg.Stuff.SetChecked(true);
+  PairedFrames(
+      state, [&] { dlg.Frame(); },
+      [&] {
+        dlg.scene.BeginFrame();
+        dlg.scene.EndFrame();
+      });
+  state.SetLabel(std::string(headless ? "headless area " : "window area ") +
+                 std::to_string(dlg.DrawArea.Width()) + "x" +
+                 std::to_string(dlg.DrawArea.Height()));
+  dlg.Close();
+  app.PumpEvents();
+}
+BENCHMARK(BM_FrameVsPresent)
+    ->ArgsProduct({{0, 1}, {0}, {0}})
+    ->ArgsProduct({{0, 1}, {1920}, {1080}})
+    ->Iterations(24)
+    ->UseManualTime();
 
 }  // namespace
 

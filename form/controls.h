@@ -284,6 +284,8 @@ class PixelArea : public Control {
   bool Show(const Fill& fill);
   // Fills the area with its colour and shows it.
   void ShowColor();
+  // The window has drawn the area, so Show shows (until the window is hidden).
+  bool OnScreen() const;
   // The area was uncovered: return true once its picture is shown again, false to have it
   // filled with its colour.
   std::function<bool(PixelArea&)> OnExpose;

@@ -48,10 +48,14 @@ void PixelArea::SetColor(Color color) {
   Control::SetColor(color);
 }
 
-bool PixelArea::Show(const Fill& fill) {
+bool PixelArea::OnScreen() const {
   FormWindow* win = WindowOf(widget_);
-  if (!drawn_ || !win || !win->shown() || !widget_->visible_r()) return false;
-  Presenter& p = win->GetPresenter();
+  return drawn_ && win && win->shown() && widget_->visible_r();
+}
+
+bool PixelArea::Show(const Fill& fill) {
+  if (!OnScreen()) return false;
+  Presenter& p = WindowOf(widget_)->GetPresenter();
   p.Show({widget_->x(), widget_->y(), widget_->w(), widget_->h()}, fill);
   p.Finish();
   return true;

@@ -1,0 +1,10 @@
+# Start to first picture of each program's window (needs DISPLAY, a bare Xvfb).
+if(TARGET vorn AND TARGET idler AND TARGET curlicue AND TARGET fizz AND TARGET yoyo)
+  find_package(X11 REQUIRED)
+  toys_bench(startup_bench SOURCES startup_bench.cpp LIBS ${X11_LIBRARIES})
+  foreach(program vorn idler curlicue fizz yoyo)
+    string(TOUPPER ${program} upper)
+    target_compile_definitions(startup_bench PRIVATE ${upper}_PATH="$<TARGET_FILE:${program}>")
+  endforeach()
+  add_dependencies(startup_bench vorn idler curlicue fizz yoyo)
+endif()
