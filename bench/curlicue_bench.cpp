@@ -151,7 +151,7 @@ void BM_WindowFrameVsPresent(benchmark::State& state) {
   form::Application app(false);
   TForm1 f(app);
   PairedWindowFrames(state, app, f, static_cast<int>(state.range(0)),
-                     static_cast<int>(state.range(1)));
+                     static_cast<int>(state.range(1)), &f.PaintBox1.GetCanvas());
 }
 BENCHMARK(BM_WindowFrameVsPresent)->Apply(WindowSizes);
 

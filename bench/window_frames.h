@@ -75,9 +75,10 @@ inline void PairedFrames(benchmark::State& state, const std::function<void()>& f
 }
 
 // A form program's window at its own size (width 0) or resized to width x height, shown and
-// drawn once; then full idle frames against presents of the unchanged canvas.
+// drawn once; then full idle frames against presents of the unchanged canvas (and of the paint
+// box canvas that `also` marks, where the form's own canvas is all covered).
 inline void PairedWindowFrames(benchmark::State& state, form::Application& app, form::Form& main,
-                               int width, int height) {
+                               int width, int height, form::Canvas* also = nullptr) {
   if (width > 0) main.SetClientSize(width, height);
   main.Show();
   for (int i = 0; i < 50; ++i) app.PumpEvents();
@@ -86,6 +87,7 @@ inline void PairedWindowFrames(benchmark::State& state, form::Application& app, 
       state, [&] { app.RunIdle(); },
       [&] {
         main.GetCanvas().MarkDirty();
+        if (also) also->MarkDirty();
         main.Present();
       });
   state.SetLabel(std::to_string(main.ClientWidth()) + "x" + std::to_string(main.ClientHeight()));
