@@ -84,7 +84,8 @@ const Row kRows[] = {
        return o.has_seed = true;
      },
      "takes 0..4294967295"},
-    {"root", 0, nullptr, kWindowOnly, "draw into the screen's root window, as a screensaver",
+    {"root", 0, nullptr, kWindowOnly,
+     "draw into the screen's root window (or XSCREENSAVER_WINDOW's), as a screensaver",
      [](const char*, Options& o) { return o.root = true; }, nullptr},
     {"window-id", 0, "ID", kWindowOnly,
      "draw into the existing X window ID (decimal or 0x hex), as a screensaver; "

@@ -77,12 +77,15 @@ std::optional<int> ReadCommandLine(int argc, const char* const* argv, const std:
       break;
   }
   if (opt.headless) return std::nullopt;
-  // A screensaver daemon names its window in the environment rather than on the command line.
+  // A screensaver daemon names its window in the environment; with --root it stands for the
+  // root window, as a daemon's virtual root does for the programs it runs.
   const char* saver_window = std::getenv("XSCREENSAVER_WINDOW");
-  if (saver_window && *saver_window && !opt.DrawsElsewhere() && !opt.fullscreen &&
-      !ParseWindowId(saver_window, opt.window_id)) {
-    std::fprintf(stderr, "%s: XSCREENSAVER_WINDOW is not a window id\n", program.c_str());
-    return 1;
+  if (saver_window && *saver_window && opt.window_id == 0 && !opt.fullscreen) {
+    if (!ParseWindowId(saver_window, opt.window_id)) {
+      std::fprintf(stderr, "%s: XSCREENSAVER_WINDOW is not a window id\n", program.c_str());
+      return 1;
+    }
+    opt.root = false;
   }
   // The other window is reached through a display connection of the saver's own.
   if (opt.DrawsElsewhere()) return std::nullopt;
