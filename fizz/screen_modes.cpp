@@ -1,21 +1,25 @@
 // fizz full screen and as a screensaver.
 #include "fizz/screen_modes.h"
 
+#include <algorithm>
+
 void AllowFullScreen(CSceneDlg& dlg) {
   dlg.SetFullScreenKeys(true);  // the whole client area is the picture already
 }
 
 form::SaverHooks StartSaver(CSceneApp& app) {
-  auto pixels = std::make_shared<std::vector<uint32_t>>();
   form::SaverHooks hooks;
   hooks.resize = [&app](int w, int h) {
     if (app.dialog) app.dialog->SimulateResize(w, h);
   };
-  hooks.picture = [&app, pixels] {
+  // Read straight into the window's image: no copy of the frame in between.
+  hooks.fill = [&app](uint32_t* rows, size_t stride, int& w, int& h) {
     const gfx::Context* ctx =
         app.dialog && app.dialog->renderer ? app.dialog->renderer->context.get() : nullptr;
-    if (!ctx || !ctx->ReadPixels(*pixels)) return form::Picture{};
-    return form::Picture{pixels->data(), ctx->Width(), ctx->Height(), ctx->Width()};
+    if (!ctx || !ctx->ReadRows(rows, stride, w, h)) return false;
+    w = std::min(w, ctx->Width());
+    h = std::min(h, ctx->Height());
+    return true;
   };
   return hooks;
 }

@@ -2,14 +2,11 @@
 // runs as it always does. Pairs with scene_app.h and form/saver.h.
 #pragma once
 
-#include <memory>
-#include <vector>
-
 #include "fizz/scene_app.h"
 #include "form/saver.h"
 
 // F11 toggles full screen, Escape leaves it.
 void AllowFullScreen(CSceneDlg& dlg);
-// The hooks the screensaver loop calls; the picture is read back from the 3-D context into
-// the buffer that the hooks share.
+// The hooks the screensaver loop calls; the picture is read back from the 3-D context straight
+// into the window's image.
 form::SaverHooks StartSaver(CSceneApp& app);

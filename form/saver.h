@@ -9,6 +9,7 @@
 // not offered: input from the window, controls, dialogs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -41,6 +42,10 @@ struct SaverHooks {
   std::function<void(int width, int height)> resize;
   // The drawing area after a frame.
   std::function<Picture()> picture;
+  // In place of `picture`, for pictures that are read from elsewhere (a 3-D back buffer):
+  // writes the top-left part of the drawing area straight into `rows` (`stride` pixels apart),
+  // at most width x height, and sets width and height to the part written.
+  std::function<bool(uint32_t* rows, size_t stride, int& width, int& height)> fill;
   // Optional: the pointer at (x, y) inside the window, called before each frame it is there.
   std::function<void(int x, int y)> pointer;
 };

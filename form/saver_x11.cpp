@@ -96,7 +96,7 @@ struct Saver::X {
 
   // Copies the picture to the top-left corner (black around it while the program catches up
   // with a new size), adds the frame rate, and puts the whole window.
-  void Present(const Picture& pic, bool show_fps) {
+  void Present(const SaverHooks& hooks, bool show_fps) {
     uint32_t* base = nullptr;
     size_t stride = 0;
     if (shm && shm->Ensure(width, height) && !g_shm_failed) {
@@ -109,17 +109,24 @@ struct Saver::X {
       base = plain.data();
       stride = static_cast<size_t>(width);
     }
-    const int w = pic.pixels ? std::min(pic.width, width) : 0;
-    const int h = pic.pixels ? std::min(pic.height, height) : 0;
+    int w = 0, h = 0;
+    if (hooks.fill) {
+      w = width;
+      h = height;
+      if (!hooks.fill(base, stride, w, h)) w = h = 0;
+      w = std::clamp(w, 0, width);
+      h = std::clamp(h, 0, height);
+    } else {
+      const Picture pic = hooks.picture ? hooks.picture() : Picture{};
+      w = pic.pixels ? std::min(pic.width, width) : 0;
+      h = pic.pixels ? std::min(pic.height, height) : 0;
+      for (int y = 0; y < h; ++y)
+        std::memcpy(base + y * stride, pic.pixels + static_cast<size_t>(y) * pic.stride,
+                    static_cast<size_t>(w) * 4);
+    }
     for (int y = 0; y < height; ++y) {
       uint32_t* row = base + y * stride;
-      if (y < h) {
-        std::memcpy(row, pic.pixels + static_cast<size_t>(y) * pic.stride,
-                    static_cast<size_t>(w) * 4);
-        std::fill(row + w, row + width, 0u);
-      } else {
-        std::fill(row, row + width, 0u);
-      }
+      std::fill(row + (y < h ? w : 0), row + width, 0u);
     }
     if (show_fps) DrawFrameRate(base, stride, width, height, meter.Rate());
     if (shm) {
@@ -239,7 +246,7 @@ bool Saver::Step() {
   }
   x.cap.Start();
   app_.RunIdle();
-  x.Present(hooks_.picture(), options_.show_fps);
+  x.Present(hooks_, options_.show_fps);
   x.meter.Frame();
   ++frames_;
   return x.Wait();

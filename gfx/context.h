@@ -5,6 +5,7 @@
 //         call counters; not offered: multisampling, stencil, several contexts per view.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -64,6 +65,9 @@ class Context {
   int Height() const;
   // The back buffer as 0x00RRGGBB pixels, rows top to bottom.
   bool ReadPixels(std::vector<uint32_t>& out) const;
+  // The top-left width x height pixels of the back buffer (at most its size), rows top to
+  // bottom, `stride` pixels apart, straight into `rows`; the top byte of each is undefined.
+  bool ReadRows(uint32_t* rows, size_t stride, int width, int height) const;
   const Stats& GetStats() const;
 
   // What the GL offered: depth 0..1 clipping natively (else a fix-up of the projection).

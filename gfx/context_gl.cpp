@@ -3,6 +3,10 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#ifndef GL_PACK_INVERT_MESA
+#define GL_PACK_INVERT_MESA 0x8758
+#endif
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -218,6 +222,30 @@ bool Context::HasClipControl() const {
 }
 bool Context::IsSoftware() const {
   return impl_->software;
+}
+
+bool Context::ReadRows(uint32_t* rows, size_t stride, int width, int height) const {
+  Impl& s = *impl_;
+  if (!s.Use()) return false;
+  const int w = std::min(width, s.width), h = std::min(height, s.height);
+  if (w <= 0 || h <= 0) return true;
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadBuffer(GL_COLOR_ATTACHMENT0);
+  // GL rows run bottom to top: Mesa's pack-invert writes them the other way round in the same
+  // pass; without it each row is read on its own.
+  static const bool invert = HasExtension("GL_MESA_pack_invert");
+  if (invert) {
+    glPixelStorei(GL_PACK_ROW_LENGTH, static_cast<GLint>(stride));
+    glPixelStorei(GL_PACK_INVERT_MESA, GL_TRUE);
+    glReadPixels(0, s.height - h, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows);
+    glPixelStorei(GL_PACK_INVERT_MESA, GL_FALSE);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    return true;
+  }
+  for (int y = 0; y < h; ++y)
+    glReadPixels(0, s.height - 1 - y, w, 1, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                 rows + static_cast<size_t>(y) * stride);
+  return true;
 }
 
 bool Context::ReadPixels(std::vector<uint32_t>& out) const {

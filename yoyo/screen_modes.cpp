@@ -1,8 +1,8 @@
 // yoyo full screen and as a screensaver.
 #include "yoyo/screen_modes.h"
 
+#include <algorithm>
 #include <memory>
-#include <vector>
 
 void ShowPictureOnly(CYoyoDlg& dlg, bool only) {
   dlg.pictureOnly = only;
@@ -29,15 +29,17 @@ form::SaverHooks StartSaver(CYoyoApp& app, form::Application& framework) {
       app.dialog->OnRegenerate();
     }
   });
-  auto pixels = std::make_shared<std::vector<uint32_t>>();
   form::SaverHooks hooks;
   hooks.resize = [&app](int w, int h) {
     if (app.dialog) app.dialog->SimulateResize(w, h);
   };
-  hooks.picture = [&app, pixels] {
-    gfx::Context* ctx = app.dialog ? app.dialog->renderer.GetContext() : nullptr;
-    if (!ctx || !ctx->ReadPixels(*pixels)) return form::Picture{};
-    return form::Picture{pixels->data(), ctx->Width(), ctx->Height(), ctx->Width()};
+  // Read straight into the window's image: no copy of the frame in between.
+  hooks.fill = [&app](uint32_t* rows, size_t stride, int& w, int& h) {
+    const gfx::Context* ctx = app.dialog ? app.dialog->renderer.GetContext() : nullptr;
+    if (!ctx || !ctx->ReadRows(rows, stride, w, h)) return false;
+    w = std::min(w, ctx->Width());
+    h = std::min(h, ctx->Height());
+    return true;
   };
   return hooks;
 }
