@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
   TForm1 f(app);
   if (options.DrawsElsewhere())
     return form::Saver(app, StartSaver(f, app), form::SaverOptionsFrom(options)).Run("curlicue");
-  AllowFullScreen(f);
+  SetUpWindowModes(f);
   form::ApplyWindowOptions(app, f, options);
   return app.Run(f);
 }

@@ -11,7 +11,8 @@ void ShowPictureOnly(TForm1& f, bool only) {
   f.Rebuild();
 }
 
-void AllowFullScreen(TForm1& f) {
+void SetUpWindowModes(TForm1& f) {
+  f.SetPictureArea(&f.PaintBox1);
   f.SetFullScreenKeys(true);
   f.OnFullScreen = [](form::Form& form, bool full) {
     ShowPictureOnly(static_cast<TForm1&>(form), full);

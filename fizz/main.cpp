@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
   if (opt.DrawsElsewhere()) {
     status = form::Saver(framework, StartSaver(app), form::SaverOptionsFrom(opt)).Run("fizz");
   } else {
-    AllowFullScreen(*app.dialog);
+    SetUpWindowModes(*app.dialog);
     form::ApplyWindowOptions(framework, *app.dialog, opt);
     framework.Run(*app.dialog);
   }

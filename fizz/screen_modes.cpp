@@ -3,7 +3,8 @@
 
 #include <algorithm>
 
-void AllowFullScreen(CSceneDlg& dlg) {
+void SetUpWindowModes(CSceneDlg& dlg) {
+  dlg.SetPictureArea(&dlg.view);
   dlg.SetFullScreenKeys(true);  // the whole client area is the picture already
 }
 

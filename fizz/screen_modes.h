@@ -5,8 +5,9 @@
 #include "fizz/scene_app.h"
 #include "form/saver.h"
 
-// F11 toggles full screen, Escape leaves it.
-void AllowFullScreen(CSceneDlg& dlg);
+// The program's own window: F11 toggles full screen, Escape leaves it; the frame-rate figure
+// goes in the view's corner.
+void SetUpWindowModes(CSceneDlg& dlg);
 // The hooks the screensaver loop calls; the picture is read back from the 3-D context straight
 // into the window's image.
 form::SaverHooks StartSaver(CSceneApp& app);

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 
+#include "form/application.h"
 #include "form/controls.h"
 #include "form/fonts.h"
+#include "form/form.h"
 #include "form/form_window.h"
 
 namespace form {
@@ -55,8 +57,13 @@ bool PixelArea::OnScreen() const {
 
 bool PixelArea::Show(const Fill& fill) {
   if (!OnScreen()) return false;
-  Presenter& p = WindowOf(widget_)->GetPresenter();
-  p.Show({widget_->x(), widget_->y(), widget_->w(), widget_->h()}, fill);
+  FormWindow* win = WindowOf(widget_);
+  Presenter& p = win->GetPresenter();
+  const Rect area{widget_->x(), widget_->y(), widget_->w(), widget_->h()};
+  p.Show(area, fill);
+  if (Application* app = Application::Current();
+      app && app->ShowsFrameRate() && win->GetForm().PictureArea() == this)
+    p.Overlay(area, app->FrameRate());
   p.Finish();
   return true;
 }

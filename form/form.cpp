@@ -290,8 +290,16 @@ void Form::Present() {
     any = true;
   }
   if (!any) return;
-  if (Application* app = Application::Current(); app && app->ShowsFrameRate())
-    presenter_->Overlay(app->FrameRate());
+  // A pixel area shows the figure itself, with its own pictures.
+  Application* app = Application::Current();
+  if (app && app->ShowsFrameRate() && !dynamic_cast<PixelArea*>(picture_area_)) {
+    Rect area{0, 0, widget_->w(), widget_->h()};
+    if (picture_area_) {
+      const Fl_Widget* w = picture_area_->Native();
+      area = {w->x(), w->y(), w->w(), w->h()};
+    }
+    presenter_->Overlay(area, app->FrameRate());
+  }
   presenter_->Finish();
 }
 

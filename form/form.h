@@ -61,6 +61,10 @@ class Form : public Container {
   bool FullScreen() const { return full_screen_; }
   // F11 toggles full screen; Escape leaves it when `escape_leaves`. Off until called.
   void SetFullScreenKeys(bool escape_leaves);
+  // Where the picture is, for the frame-rate figure in its corner: a child control, or null
+  // (the default) for the client area.
+  void SetPictureArea(Control* area) { picture_area_ = area; }
+  Control* PictureArea() const { return picture_area_; }
 
   // Shows the form modelessly (headless: does nothing).
   void Show();
@@ -140,6 +144,7 @@ class Form : public Container {
   bool full_screen_ = false;
   bool full_screen_keys_ = false;
   bool escape_leaves_ = true;
+  Control* picture_area_ = nullptr;
   struct Presenter;
   std::unique_ptr<Presenter> presenter_;
 };

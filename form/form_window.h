@@ -37,8 +37,8 @@ class Presenter {
   // Fills the rectangle `r` (window coordinates, clipped to the window at its right and
   // bottom) through `fill` and queues its copy to the window.
   void Show(const Rect& r, const Fill& fill);
-  // Draws the frame rate over the bottom-left corner of the window.
-  void Overlay(double fps);
+  // Draws the frame rate over the bottom-left corner of `area` (window coordinates).
+  void Overlay(const Rect& area, double fps);
   // Sends the queued copies; the next write waits until the server has taken them.
   void Finish();
   bool UsesSharedMemory() const;

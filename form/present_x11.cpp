@@ -130,15 +130,14 @@ void Presenter::Blit(const Canvas& canvas, int origin_x, int origin_y,
   }
 }
 
-void Presenter::Overlay(double fps) {
-  Fl_Window* win = s_->window;
-  if (!win->shown()) return;
-  const int scale = FrameRateScale(win->h());
-  const OverlayBox box = FrameRateBox(win->w(), win->h(), scale);
+void Presenter::Overlay(const Rect& area, double fps) {
+  const int scale = FrameRateScale(area.h);
+  const OverlayBox box = FrameRateBox(area.w, area.h, scale);
   if (box.w <= 0 || box.h <= 0) return;
-  Show({box.x, box.y, box.w, box.h}, [&](uint32_t* rows, size_t stride, int w, int h) {
-    DrawFrameRate(rows, stride, w, h, fps, scale);
-  });
+  Show({area.x + box.x, area.y + box.y, box.w, box.h},
+       [&](uint32_t* rows, size_t stride, int w, int h) {
+         DrawFrameRate(rows, stride, w, h, fps, scale);
+       });
 }
 
 void Presenter::Finish() {

@@ -7,7 +7,7 @@
 
 namespace form {
 
-// Call after the program has set the form's OnFullScreen and keys (AllowFullScreen).
+// Call after the program has set the form's OnFullScreen and keys (SetUpWindowModes).
 void ApplyWindowOptions(Application& app, Form& main, const Options& opt);
 
 }  // namespace form

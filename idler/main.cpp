@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     TForm1 f(app);
     if (opt.DrawsElsewhere())
       return form::Saver(app, StartSaver(f), form::SaverOptionsFrom(opt)).Run("idler");
-    AllowFullScreen(f);
+    SetUpWindowModes(f);
     form::ApplyWindowOptions(app, f, opt);
     return app.Run(f);
   } catch (const std::exception& e) {

@@ -8,7 +8,8 @@
 
 // Hides the Trails box (the edits are hidden anyway) or shows it again.
 void ShowPictureOnly(TForm1& form, bool only);
-// F11 toggles full screen, Escape leaves it; the Trails box is hidden while full screen.
-void AllowFullScreen(TForm1& form);
+// The program's own window: F11 toggles full screen, Escape leaves it; the Trails box is
+// hidden while full screen.
+void SetUpWindowModes(TForm1& form);
 // The drawing area alone; the hooks the screensaver loop calls.
 form::SaverHooks StartSaver(TForm1& form);

@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     if (opt.DrawsElsewhere())
       return form::Saver(app, StartSaver(Form1), form::SaverOptionsFrom(opt)).Run("vorn");
     if (!opt.headless) {
-      AllowFullScreen(Form1);
+      SetUpWindowModes(Form1);
       form::ApplyWindowOptions(app, Form1, opt);
       return app.Run(Form1);
     }

@@ -13,7 +13,7 @@ void ShowPictureOnly(TForm1& f, bool only) {
   c.FillRect(0, 0, c.Width(), c.Height());
 }
 
-void AllowFullScreen(TForm1& f) {
+void SetUpWindowModes(TForm1& f) {
   f.SetFullScreenKeys(true);
   f.OnFullScreen = [](form::Form& form, bool full) {
     ShowPictureOnly(static_cast<TForm1&>(form), full);

@@ -7,7 +7,8 @@
 
 // Hides the band of controls (the dots fill the client area) or shows it again.
 void ShowPictureOnly(TForm1& form, bool only);
-// F11 toggles full screen, Escape leaves it; the band is hidden while full screen.
-void AllowFullScreen(TForm1& form);
+// The program's own window: F11 toggles full screen, Escape leaves it; the band is hidden
+// while full screen.
+void SetUpWindowModes(TForm1& form);
 // The drawing area alone on the automatic path; the hooks the screensaver loop calls.
 form::SaverHooks StartSaver(TForm1& form);

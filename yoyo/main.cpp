@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
   if (opt.DrawsElsewhere()) {
     status = form::Saver(app, StartSaver(theApp, app), form::SaverOptionsFrom(opt)).Run("yoyo");
   } else {
-    AllowFullScreen(*theApp.dialog);
+    SetUpWindowModes(*theApp.dialog);
     form::ApplyWindowOptions(app, *theApp.dialog, opt);
     status = app.Run(*theApp.dialog);
   }

@@ -11,7 +11,8 @@ void ShowPictureOnly(CYoyoDlg& dlg, bool only) {
   dlg.OnSize(dlg.ClientWidth(), dlg.ClientHeight());
 }
 
-void AllowFullScreen(CYoyoDlg& dlg) {
+void SetUpWindowModes(CYoyoDlg& dlg) {
+  dlg.SetPictureArea(&dlg.DrawArea);
   dlg.SetFullScreenKeys(false);
   dlg.OnFullScreen = [](form::Form& form, bool full) {
     ShowPictureOnly(static_cast<CYoyoDlg&>(form), full);
