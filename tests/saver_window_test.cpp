@@ -131,11 +131,11 @@ TEST(SaverSignals, EachStopSignalEndsTheProgramWithStatusZero) {
     ASSERT_TRUE(d.Start(VORN_PATH, {}, "VornDots"));
     d.Signal(sig);
     EXPECT_EQ(d.WaitExit(), 0);
+    // Running once it draws: the root window then changes (it keeps the last picture of the
+    // round before).
+    const Screenshot before = d.Shoot();
     ASSERT_TRUE(d.Launch(IDLER_PATH, {"--root", "--max-fps", "0"}));
-    ASSERT_TRUE(d.WaitFor([&] {
-      return d.Shoot().Count(0, 0, 1280, 1024,
-                             [](uint32_t p) { return (p & 0xffffff) == 0xffffff; }) > 100;
-    }));
+    ASSERT_TRUE(d.WaitFor([&] { return d.Shoot().CountDiffering(before) > 100; }));
     d.Signal(sig);
     EXPECT_EQ(d.WaitExit(), 0);
   }
