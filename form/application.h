@@ -1,7 +1,8 @@
 // The application object: one per process. Runs the event loop, calls the idle handler
 // whenever the event queue is empty, and shows exceptions that escape a handler.
 // offers: idle handler with a done flag, title, the program's window class and icon, run until
-//         the main form closes, exception display, deferred calls, headless frames;
+//         the main form closes or a stop signal comes, frame cap and measured frame rate,
+//         exception display, deferred calls, headless frames;
 //         not offered: multiple threads, menus.
 #pragma once
 

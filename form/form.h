@@ -1,7 +1,8 @@
 // A top-level window with a canvas covering its client area, under its child controls.
 // offers: caption, position, client size, colour, mouse and keyboard events on the
-//         client area, resize and close events, show, modal show, maximise, presenting the
-//         canvas; not offered: menus, MDI, scrolling.
+//         client area, resize and close events, show, modal show, maximise, full screen,
+//         presenting the canvas with the frame rate in the picture's corner;
+//         not offered: menus, MDI, scrolling.
 #pragma once
 
 #include <functional>

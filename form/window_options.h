@@ -7,7 +7,8 @@
 
 namespace form {
 
-// Call after the program has set the form's OnFullScreen and keys (SetUpWindowModes).
+// Call after the program's SetUpWindowModes, which gives the form its full-screen keys, its
+// OnFullScreen and its picture area.
 void ApplyWindowOptions(Application& app, Form& main, const Options& opt);
 
 }  // namespace form
