@@ -93,7 +93,7 @@ const Row kRows[] = {
      [](const char* v, Options& o) { return ParseWindowId(v, o.window_id); },
      "takes a window id, decimal or 0x hex"},
     {"fullscreen", 0, nullptr, kWindowOnly,
-     "start with the drawing area full screen; F11 toggles it, Escape leaves it",
+     "start with the drawing area full screen (F11 toggles full screen)",
      [](const char*, Options& o) { return o.fullscreen = true; }, nullptr},
     {"fps", 0, nullptr, kWindowOnly, "show the frames per second in a corner of the picture",
      [](const char*, Options& o) { return o.show_fps = true; }, nullptr},
