@@ -129,6 +129,12 @@ struct Saver::X {
       std::fill(row + (y < h ? w : 0), row + width, 0u);
     }
     if (show_fps) DrawFrameRate(base, stride, width, height, meter.Rate());
+    // A 32-bit (ARGB) window shows its alpha byte: a compositor would take 0 as transparent.
+    if (depth == 32)
+      for (int y = 0; y < height; ++y) {
+        uint32_t* row = base + y * stride;
+        for (int i = 0; i < width; ++i) row[i] |= 0xff000000u;
+      }
     if (shm) {
       shm->Put(win, gc, 0, 0, width, height);
       shm->Flush();

@@ -107,6 +107,22 @@ TEST_P(SaverWindow, DrawsIntoTheGivenWindowOnlyFollowsItsSizeAndEndsWithIt) {
 INSTANTIATE_TEST_SUITE_P(Toys, SaverWindow, testing::ValuesIn(kToys),
                          [](const testing::TestParamInfo<Toy>& i) { return i.param.name; });
 
+// A compositing desktop may hand out a window with an alpha channel: the picture must be
+// opaque there, not shown as transparent.
+TEST(SaverWindow32, ThePictureIsOpaqueInAWindowWithAlpha) {
+  WindowDriver d;
+  ASSERT_TRUE(d.DisplayReady());
+  const unsigned long win = d.CreateArgbWindow(50, 40, 320, 200);
+  if (win == 0) GTEST_SKIP() << "no 32-bit visual on this server";
+  ASSERT_TRUE(d.Launch(VORN_PATH, {"--window-id", Hex(win)}));
+  EXPECT_TRUE(d.WaitFor([&] {
+    return d.RawPixel(5, 5) >> 24 == 0xff && d.RawPixel(315, 195) >> 24 == 0xff;
+  })) << std::hex
+      << d.RawPixel(5, 5);
+  d.DestroyTarget();
+  EXPECT_EQ(d.WaitExit(), 0);
+}
+
 TEST(SaverRoot, DrawsOnTheWholeScreenAndEndsOnSigterm) {
   WindowDriver d(800, 600);
   ASSERT_TRUE(d.DisplayReady());

@@ -424,6 +424,32 @@ unsigned long WindowDriver::CreateWindow(int x, int y, int width, int height, ui
   return target_;
 }
 
+unsigned long WindowDriver::CreateArgbWindow(int x, int y, int width, int height) {
+  XVisualInfo info;
+  if (!x_->dpy || !XMatchVisualInfo(x_->dpy, DefaultScreen(x_->dpy), 32, TrueColor, &info))
+    return 0;
+  XSetWindowAttributes a{};
+  a.colormap = XCreateColormap(x_->dpy, x_->root, info.visual, AllocNone);
+  a.background_pixel = 0;
+  a.border_pixel = 0;
+  a.override_redirect = True;
+  target_ = XCreateWindow(x_->dpy, x_->root, x, y, static_cast<unsigned>(width),
+                          static_cast<unsigned>(height), 0, 32, InputOutput, info.visual,
+                          CWColormap | CWBackPixel | CWBorderPixel | CWOverrideRedirect, &a);
+  XMapRaised(x_->dpy, target_);
+  XSync(x_->dpy, False);
+  return target_;
+}
+
+uint32_t WindowDriver::RawPixel(int x, int y) {
+  if (!x_->dpy || !target_) return 0;
+  XImage* image = XGetImage(x_->dpy, target_, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (!image) return 0;
+  const uint32_t p = static_cast<uint32_t>(XGetPixel(image, 0, 0));
+  XDestroyImage(image);
+  return p;
+}
+
 void WindowDriver::DestroyTarget() {
   if (!x_->dpy || !target_) return;
   XDestroyWindow(x_->dpy, target_);

@@ -61,6 +61,11 @@ class WindowDriver {
   // A plain mapped window of the test's own at (x, y) on the screen, its background
   // `color` (0x00RRGGBB); it becomes the target. DestroyTarget destroys the target.
   unsigned long CreateWindow(int x, int y, int width, int height, uint32_t color);
+  // The same with a 32-bit visual whose top byte is alpha (as a compositing desktop hands
+  // out), its background fully transparent; 0 when the server has no such visual.
+  unsigned long CreateArgbWindow(int x, int y, int width, int height);
+  // The target window's own pixel at (x, y), all 32 bits as the server stores them.
+  uint32_t RawPixel(int x, int y);
   void DestroyTarget();
   // The target window's id in decimal, or "".
   std::string Window() const;
