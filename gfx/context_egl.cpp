@@ -4,8 +4,6 @@
 #include <EGL/eglext.h>
 #include <GL/gl.h>
 
-#include <cstdlib>
-
 #include "gfx/headless.h"
 #include "gfx/platform.h"
 
@@ -52,17 +50,6 @@ Display Open() {
 EGLContext& CurrentEgl() {
   static EGLContext current = EGL_NO_CONTEXT;
   return current;
-}
-
-// Mesa's software rasteriser splits each draw over worker threads and waits for them. On a
-// small view the hand-over costs more than it saves (yoyo's ~48 draws a frame): draw on the
-// calling thread instead. Mesa reads this once, when the display starts; the tiles are
-// rasterised by the same code either way, so the pictures are the same. Other drivers ignore it,
-// and a value the user set stays.
-void ChooseSoftwareThreads(int width, int height) {
-  constexpr long long kSmallView = 800 * 600;
-  if (width > 0 && height > 0 && static_cast<long long>(width) * height <= kSmallView)
-    setenv("LP_NUM_THREADS", "0", 0);
 }
 
 }  // namespace
@@ -117,7 +104,7 @@ class EglPlatform : public Context::Platform {
 
 HeadlessView::HeadlessView(int width, int height)
     : width_(width), height_(height), egl_(std::make_shared<Egl>()) {
-  static const Display display = (ChooseSoftwareThreads(width, height), Open());
+  static const Display display = Open();
   egl_->display = display;
 }
 
