@@ -286,6 +286,9 @@ class PixelArea : public Control {
   void ShowColor();
   // The window has drawn the area, so Show shows (until the window is hidden).
   bool OnScreen() const;
+  // The frame rate is asked for and this area is its form's picture: Show draws the figure
+  // over it (areas that show their pixels another way draw it themselves).
+  bool ShowsFrameRate() const;
   // The area was uncovered: return true once its picture is shown again, false to have it
   // filled with its colour.
   std::function<bool(PixelArea&)> OnExpose;

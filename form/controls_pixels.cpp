@@ -55,15 +55,19 @@ bool PixelArea::OnScreen() const {
   return drawn_ && win && win->shown() && widget_->visible_r();
 }
 
+bool PixelArea::ShowsFrameRate() const {
+  const Application* app = Application::Current();
+  FormWindow* win = WindowOf(widget_);
+  return app && app->ShowsFrameRate() && win && win->GetForm().PictureArea() == this;
+}
+
 bool PixelArea::Show(const Fill& fill) {
   if (!OnScreen()) return false;
   FormWindow* win = WindowOf(widget_);
   Presenter& p = win->GetPresenter();
   const Rect area{widget_->x(), widget_->y(), widget_->w(), widget_->h()};
   p.Show(area, fill);
-  if (Application* app = Application::Current();
-      app && app->ShowsFrameRate() && win->GetForm().PictureArea() == this)
-    p.Overlay(area, app->FrameRate());
+  if (ShowsFrameRate()) p.Overlay(area, Application::Current()->FrameRate());
   p.Finish();
   return true;
 }

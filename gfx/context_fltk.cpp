@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "form/application.h"
+#include "form/fps_overlay.h"
 #include "gfx/gl_view.h"
 #include "gfx/headless.h"
 #include "gfx/platform.h"
@@ -143,15 +144,22 @@ struct GlView::Window : public Fl_Gl_Window {
     return context() != nullptr;
   }
 
+  // Clears the window's buffer to (r, g, b). The context shares this GL context and keeps
+  // its own record of the clear colour it set, so that colour is put back.
+  static void ClearWindow(float r, float g, float b) {
+    GLfloat old[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, old);
+    glClearColor(r, g, b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(old[0], old[1], old[2], old[3]);
+  }
+
   // The back buffer to the window's top-left corner, the rest black.
   void Blit(unsigned fbo, int fw, int fh) {
     BoundContext() = nullptr;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDrawBuffer(GL_BACK);
-    if (fw != w() || fh != h()) {
-      glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-      glClear(GL_COLOR_BUFFER_BIT);
-    }
+    if (fw != w() || fh != h()) ClearWindow(0.0f, 0.0f, 0.0f);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
     const int top = h() - fh;
     glBlitFramebuffer(0, 0, fw, fh, 0, top, fw, top + fh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -197,8 +205,7 @@ struct GlView::Window : public Fl_Gl_Window {
       uchar r = 0, g = 0, b = 0;
       Fl::get_color(parent() ? parent()->color() : FL_BLACK, r, g, b);
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
-      glClearColor(r / 255.0f, g / 255.0f, b / 255.0f, 1.0f);
-      glClear(GL_COLOR_BUFFER_BIT);
+      ClearWindow(r / 255.0f, g / 255.0f, b / 255.0f);
     }
   }
 
@@ -220,7 +227,7 @@ namespace {
 
 class FltkPlatform : public Context::Platform {
  public:
-  explicit FltkPlatform(GlView::Window* window) : window_(window) {}
+  FltkPlatform(GlView& view, GlView::Window* window) : view_(view), window_(window) {}
   bool MakeCurrent() override { return window_->MakeCurrent(); }
   uint64_t Generation() const override { return window_->generation; }
   void Show(unsigned fbo, int width, int height) override {
@@ -228,6 +235,7 @@ class FltkPlatform : public Context::Platform {
     window_->source_w = width;
     window_->source_h = height;
     window_->Blit(fbo, width, height);
+    if (view_.ShowsFrameRate()) OverlayFrameRate();
     window_->swap_buffers();
   }
   void Attach(Context* context) override {
@@ -240,8 +248,38 @@ class FltkPlatform : public Context::Platform {
   }
 
  private:
+  // The figure goes into the window's back buffer only, over the copied frame: the
+  // context's own back buffer (fizz's trails) never holds it. Every state the drawing
+  // could meet is saved and put back, as the device keeps its own record of them.
+  void OverlayFrameRate() {
+    const int scale = form::FrameRateScale(window_->h());
+    const form::OverlayBox box = form::FrameRateBox(window_->w(), window_->h(), scale);
+    if (box.w <= 0 || box.h <= 0) return;
+    overlay_.assign(static_cast<size_t>(box.w) * box.h, 0);
+    form::DrawFrameRate(overlay_.data(), static_cast<size_t>(box.w), box.w, box.h,
+                        form::Application::Current()->FrameRate(), scale);
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    for (GLenum cap : {GL_TEXTURE_2D, GL_FOG, GL_DEPTH_TEST, GL_BLEND, GL_ALPHA_TEST,
+                       GL_SCISSOR_TEST, GL_STENCIL_TEST, GL_COLOR_LOGIC_OP, GL_DITHER})
+      glDisable(cap);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    // Rows top to bottom, from the box's top edge down.
+    glWindowPos2i(box.x, window_->h() - box.y);
+    glPixelZoom(1.0f, -1.0f);
+    glDrawPixels(box.w, box.h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, overlay_.data());
+    glPopClientAttrib();
+    glPopAttrib();
+  }
+
+  GlView& view_;
   GlView::Window* window_;
   Context* mine_ = nullptr;
+  std::vector<uint32_t> overlay_;
 };
 
 }  // namespace
@@ -316,7 +354,7 @@ Result GlView::CreateWindowContext(std::unique_ptr<Context>& out) {
     group->resizable(window_);
     window_->resize(group->x(), group->y(), group->w(), group->h());
   }
-  auto context = std::make_unique<Context>(std::make_unique<FltkPlatform>(window_));
+  auto context = std::make_unique<Context>(std::make_unique<FltkPlatform>(*this, window_));
   const Result r = context->Init(Width(), Height());
   if (Failed(r)) return r;
   out = std::move(context);

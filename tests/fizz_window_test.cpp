@@ -2,6 +2,8 @@
 // and Escape ignored, Alt+F4 ending the program with status 0.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "tests/window_driver.h"
 
 namespace {
@@ -13,7 +15,15 @@ bool IsPoint(uint32_t p) {
   return ((p >> 16) & 0xff) > 100 && ((p >> 8) & 0xff) > 100 && (p & 0xff) > 100;
 }
 
-TEST(FizzWindow, MaximisedPointsTrailsKeysAndClose) {
+// Both ways of showing 3-D frames: read back (this machine's software GL) and the GL window
+// (a hardware driver's), which shares its GL context with the frames' own states.
+class FizzPresent : public testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override { setenv("GFX_PRESENT", GetParam(), 1); }
+  void TearDown() override { unsetenv("GFX_PRESENT"); }
+};
+
+TEST_P(FizzPresent, MaximisedPointsTrailsKeysAndClose) {
   WindowDriver d;
   ASSERT_TRUE(d.DisplayReady());
   ASSERT_TRUE(d.Start(PROGRAM_PATH, {}, "Fizzmoor"));
@@ -54,7 +64,7 @@ TEST(FizzWindow, MaximisedPointsTrailsKeysAndClose) {
 // Under a window manager the window opens in its maximised state, filling the work area
 // below the title bar; it can be restored, resized (the picture filling the new size) and
 // maximised again.
-TEST(FizzWindow, OpensMaximisedRestoresResizesAndMaximisesAgain) {
+TEST_P(FizzPresent, OpensMaximisedRestoresResizesAndMaximisesAgain) {
   WindowDriver d(WindowDriver::kWindowManager);
   ASSERT_TRUE(d.DisplayReady());
   ASSERT_TRUE(d.Start(PROGRAM_PATH, {}, "Fizzmoor"));
@@ -111,5 +121,7 @@ TEST(FizzWindow, OpensMaximisedRestoresResizesAndMaximisesAgain) {
   d.Close();
   EXPECT_EQ(d.WaitExit(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Both, FizzPresent, testing::Values("pixels", "window"));
 
 }  // namespace

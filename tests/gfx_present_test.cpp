@@ -11,6 +11,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "form/application.h"
 #include "form/form.h"
@@ -91,6 +92,26 @@ TEST(GfxViewWindow, FramesShowUprightInTheViewBothWaysAndComeBackAfterAnExpose) 
     d.Restore();
     EXPECT_TRUE(shows(upright));
     EXPECT_EQ(ctx->GetStats().presents, 1);
+
+    // With the frame rate asked for, the figure shows at the view's bottom-left corner, white
+    // on black, while the context's own back buffer keeps its blue there.
+    app.SetShowFrameRate(true);
+    form.SetPictureArea(&view);
+    ASSERT_EQ(ctx->UpdateFrame(), gfx::kOk);
+    const auto corner = [&](uint32_t colour) {
+      return s.Count(kViewX, kViewY + kViewH - 12, kViewX + 60, kViewY + kViewH,
+                     [&](uint32_t p) { return p == colour; });
+    };
+    EXPECT_TRUE(shows([&] {
+      return s.At(kViewX + 5, kViewY + 5) == 0xffffff &&
+             s.At(kViewX + kViewW - 5, kViewY + 5) == 0x0000ff && corner(0xffffff) > 10 &&
+             corner(0) > 10;
+    }));
+    std::vector<uint32_t> back;
+    ASSERT_TRUE(ctx->ReadPixels(back));
+    EXPECT_EQ(back[static_cast<size_t>(kViewH - 3) * kViewW + 3] & 0xffffff, 0x0000ffu);
+    app.SetShowFrameRate(false);
+    form.SetPictureArea(nullptr);
     ctx.reset();
     form.Close();
     app.PumpEvents();
