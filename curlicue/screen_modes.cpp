@@ -29,9 +29,6 @@ form::SaverHooks StartSaver(TForm1& f, form::Application& app) {
   });
   form::SaverHooks hooks;
   hooks.resize = [&f](int w, int h) { f.SimulateResize(w, h); };
-  hooks.picture = [&f] {
-    const form::Canvas& c = f.PaintBox1.GetCanvas();
-    return form::Picture{c.Native(), c.Width(), c.Height(), c.Width()};
-  };
+  hooks.picture = [&f] { return form::PictureOf(f.PaintBox1.GetCanvas()); };
   return hooks;
 }

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "form/application.h"
+#include "form/canvas.h"
 #include "form/command_line.h"
 
 namespace form {
@@ -27,6 +28,11 @@ struct Picture {
   int height = 0;
   int stride = 0;
 };
+
+// A canvas's pixels as a picture.
+inline Picture PictureOf(const Canvas& c) {
+  return Picture{c.Native(), c.Width(), c.Height(), c.Width()};
+}
 
 struct SaverOptions {
   unsigned long window = 0;  // the window to draw into; 0 with `root` false: none

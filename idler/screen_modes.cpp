@@ -16,10 +16,7 @@ form::SaverHooks StartSaver(TForm1& f) {
   ShowPictureOnly(f, true);
   form::SaverHooks hooks;
   hooks.resize = [&f](int w, int h) { f.SimulateResize(w, h); };
-  hooks.picture = [&f] {
-    const form::Canvas& c = f.GetCanvas();
-    return form::Picture{c.Native(), c.Width(), c.Height(), c.Width()};
-  };
+  hooks.picture = [&f] { return form::PictureOf(f.GetCanvas()); };
   // The pointer is only looked at, never grabbed: the window is not ours.
   hooks.pointer = [&f](int x, int y) { f.FormMouseMove(x, y); };
   return hooks;

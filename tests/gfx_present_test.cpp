@@ -122,6 +122,14 @@ TEST(GfxViewWindow, FramesShowUprightInTheViewBothWaysAndComeBackAfterAnExpose) 
 bool Background(uint32_t p) {
   return p == 0x0f0f23;
 }
+// The GL window asked for, as on a hardware driver, or the default choice.
+void ForceGlWindow(bool forced) {
+  if (forced)
+    setenv("GFX_PRESENT", "window", 1);
+  else
+    unsetenv("GFX_PRESENT");
+}
+
 bool Pale(uint32_t p) {
   return ((p >> 16) & 0xff) > 100 && ((p >> 8) & 0xff) > 100 && (p & 0xff) > 100;
 }
@@ -130,10 +138,7 @@ bool Pale(uint32_t p) {
 TEST(GfxWithoutGlx, FizzDrawsByReadBackOrShowsItsErrorAndAnEmptyWindow) {
   for (const bool forced : {false, true}) {
     SCOPED_TRACE(forced ? "GL window forced" : "default");
-    if (forced)
-      setenv("GFX_PRESENT", "window", 1);
-    else
-      unsetenv("GFX_PRESENT");
+    ForceGlWindow(forced);
     WindowDriver d(WindowDriver::kBareWithoutGlx);
     ASSERT_TRUE(d.DisplayReady());
     ASSERT_TRUE(d.Start(FIZZ_PATH, {}, forced ? "D3DX Error" : "Fizzmoor"));
@@ -164,10 +169,7 @@ bool White(uint32_t p) {
 TEST(GfxWithoutGlx, YoyoDrawsByReadBackOrLeavesABlankAreaInAUsableDialog) {
   for (const bool forced : {false, true}) {
     SCOPED_TRACE(forced ? "GL window forced" : "default");
-    if (forced)
-      setenv("GFX_PRESENT", "window", 1);
-    else
-      unsetenv("GFX_PRESENT");
+    ForceGlWindow(forced);
     WindowDriver d(WindowDriver::kBareWithoutGlx);
     ASSERT_TRUE(d.DisplayReady());
     ASSERT_TRUE(d.Start(YOYO_PATH, {}, "yoyo"));

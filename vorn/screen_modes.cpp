@@ -25,9 +25,6 @@ form::SaverHooks StartSaver(TForm1& f) {
   if (!f.AutoMode) f.Button5Click();
   form::SaverHooks hooks;
   hooks.resize = [&f](int w, int h) { f.SimulateResize(w, h); };
-  hooks.picture = [&f] {
-    const form::Canvas& c = f.GetCanvas();
-    return form::Picture{c.Native(), c.Width(), c.Height(), c.Width()};
-  };
+  hooks.picture = [&f] { return form::PictureOf(f.GetCanvas()); };
   return hooks;
 }
