@@ -93,7 +93,7 @@ Context::~Context() {
   if (s.Use()) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &s.fbo);
-    glDeleteRenderbuffers(1, &s.colorBuffer);
+    glDeleteTextures(1, &s.colorBuffer);
     glDeleteRenderbuffers(1, &s.depthBuffer);
   }
   if (BoundContext() == &s) BoundContext() = nullptr;
@@ -119,7 +119,7 @@ Result Context::Init(int width, int height) {
       name.find("swrast") != std::string::npos || name.find("Software") != std::string::npos;
 
   glGenFramebuffers(1, &s.fbo);
-  glGenRenderbuffers(1, &s.colorBuffer);
+  glGenTextures(1, &s.colorBuffer);
   glGenRenderbuffers(1, &s.depthBuffer);
   s.alive = true;
   const Result r = Resize(width, height);
@@ -165,19 +165,30 @@ Result Context::Resize(int width, int height) {
   Impl& s = *impl_;
   if (!s.Use()) return kFail;
   ++s.stats.resizes;
-  GLint limit = 0;
+  GLint limit = 0, textureLimit = 0;
   glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &limit);
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &textureLimit);
+  limit = std::min(limit, textureLimit);
   width = std::clamp(width, 1, std::max(limit, 1));
   height = std::clamp(height, 1, std::max(limit, 1));
   while (glGetError() != GL_NO_ERROR) {
   }
-  glBindRenderbuffer(GL_RENDERBUFFER, s.colorBuffer);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  // The colour buffer is a texture given in the read-back layout (BGRA bytes) with an unsized
+  // format, so that a driver that can store it that way does: reading it back is then a plain
+  // copy rather than a swap of red and blue in every pixel.
+  GLint oldTexture = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &oldTexture);
+  glBindTexture(GL_TEXTURE_2D, s.colorBuffer);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+               nullptr);
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(oldTexture));
   glBindRenderbuffer(GL_RENDERBUFFER, s.depthBuffer);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
   if (glGetError() == GL_OUT_OF_MEMORY) return kOutOfMemory;
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s.colorBuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s.colorBuffer, 0);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, s.depthBuffer);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return kFail;
   s.width = width;
