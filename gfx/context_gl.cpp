@@ -26,6 +26,14 @@ bool HasExtension(const char* name) {
 
 namespace {
 
+// Storage for the bound framebuffer's depth buffer, attached.
+void AllocateDepth(unsigned buffer, int width, int height) {
+  glBindRenderbuffer(GL_RENDERBUFFER, buffer);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffer);
+}
+
 // The states of a fresh device (gfx/device.h), which differ from GL's own defaults; they are
 // what DeviceStates holds when constructed.
 void InitialStates() {
@@ -184,12 +192,9 @@ Result Context::Resize(int width, int height) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
                nullptr);
   glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(oldTexture));
-  glBindRenderbuffer(GL_RENDERBUFFER, s.depthBuffer);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  if (s.depthAttached) AllocateDepth(s.depthBuffer, width, height);
   if (glGetError() == GL_OUT_OF_MEMORY) return kOutOfMemory;
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s.colorBuffer, 0);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, s.depthBuffer);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return kFail;
   s.width = width;
   s.height = height;
@@ -198,9 +203,19 @@ Result Context::Resize(int width, int height) {
   GLfloat old[4];
   glGetFloatv(GL_COLOR_CLEAR_VALUE, old);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glClear(GL_COLOR_BUFFER_BIT | (s.depthAttached ? GL_DEPTH_BUFFER_BIT : 0));
   glClearColor(old[0], old[1], old[2], old[3]);
   return kOk;
+}
+
+// The depth buffer is made with the first draw that tests depth: a program that never does
+// (fizz) never pays for a screen-sized buffer. Until then no draw has written a depth, so a
+// buffer cleared to the far depth now holds just what one made at the start would.
+void Context::Impl::EnsureDepth() {
+  if (depthAttached) return;
+  depthAttached = true;
+  AllocateDepth(depthBuffer, width, height);
+  glClear(GL_DEPTH_BUFFER_BIT);
 }
 
 Result Context::UpdateFrame() {

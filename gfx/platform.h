@@ -60,6 +60,7 @@ struct Context::Impl {
   unsigned fbo = 0;
   unsigned colorBuffer = 0;
   unsigned depthBuffer = 0;
+  bool depthAttached = false;  // the depth buffer has storage (EnsureDepth)
   int width = 0;
   int height = 0;
   uint32_t clearColor = 0;
@@ -80,6 +81,8 @@ struct Context::Impl {
   bool Use();
   // Puts GL in the states the program set (InitialStates gave GL `have`'s defaults).
   void FlushStates();
+  // The depth buffer, made at the first draw that tests depth.
+  void EnsureDepth();
   // Projection, lights and model-view before a draw.
   void FlushTransforms();
 };

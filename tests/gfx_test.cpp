@@ -228,6 +228,32 @@ TEST_F(GfxHeadless, DepthTestKeepsTheNearerSurface) {
   EXPECT_EQ(Pixel(32, 34), 0x0000ffu);
 }
 
+// The depth buffer comes with the first draw that tests depth: it must then start at the far
+// depth, and keep working across resizes.
+TEST_F(GfxHeadless, DepthTestFirstUsedLateOrAfterAResize) {
+  dev->SetCull(gfx::Cull::None);
+  const gfx::Vertex near_tri[] = {V(0, 5, -1), V(5, -5, -1), V(-5, -5, -1)};
+  const gfx::Vertex far_tri[] = {V(0, 5, 1), V(5, -5, 1), V(-5, -5, 1)};
+  auto draw = [&](const gfx::Vertex* tri, float r, float g, float b) {
+    dev->SetMaterial(Emissive(r, g, b));
+    ASSERT_EQ(dev->DrawPrimitive(gfx::Primitive::Triangles, tri, 3, 0), gfx::kOk);
+  };
+  dev->SetDepthTest(false);
+  draw(near_tri, 1, 1, 1);
+  ASSERT_EQ(ctx->Resize(65, 65), gfx::kOk);
+  ctx->Clear(gfx::kClearTarget | gfx::kClearDepth);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    dev->SetDepthTest(true);
+    draw(far_tri, 0, 0, 1);
+    EXPECT_EQ(Pixel(32, 34), 0x0000ffu);
+    draw(near_tri, 1, 0, 0);
+    draw(far_tri, 0, 1, 0);
+    EXPECT_EQ(Pixel(32, 34), 0xff0000u);
+    ASSERT_EQ(ctx->Resize(65, 65), gfx::kOk);
+  }
+}
+
 TEST_F(GfxHeadless, IndexedDrawingChecksItsArguments) {
   dev->SetMaterial(Emissive(1, 1, 1));
   const gfx::Vertex pts[] = {V(0, 0), V(5, 0)};
