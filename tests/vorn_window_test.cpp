@@ -23,11 +23,13 @@ TEST(VornWindow, DotsMoveRespondAndPause) {
   EXPECT_EQ(w, 490);
   EXPECT_EQ(h, 602);
 
-  // About a thousand coloured dots on black below the 113-pixel band.
+  // About a thousand coloured dots on black below the 113-pixel band (before the first frame
+  // the area is the form's grey, which counts as lit).
   Screenshot first;
   ASSERT_TRUE(d.WaitFor([&] {
     first = d.ShootWindow();
-    return first.width == 490 && first.Count(0, 113, 490, 600, Lit) > 500;
+    return first.width == 490 && first.Count(0, 113, 490, 600, Lit) > 500 &&
+           first.Count(0, 113, 490, 600, Black) > 200000;
   }));
   const int lit = first.Count(0, 113, 490, 600, Lit);
   EXPECT_LE(lit, 1000);
