@@ -153,16 +153,16 @@ void Bubble::Step() {
   }
   centerDirty = true;
 
-  for (int i = 0; i < n; ++i) scratch[i] = pos[i];
-
-  // Surface tension: toward the inside of each bend.
+  // Surface tension: toward the inside of each bend. The way in to a point is the way out of
+  // the one before, so each segment's direction is worked out once.
+  for (int i = 0; i < n; ++i) {
+    const Vec2& before = pos[i == 0 ? n - 1 : i - 1];
+    scratch[i] = Unit({pos[i].x - before.x, pos[i].y - before.y});
+  }
   const double tension = 0.03f;
   for (int i = 0; i < n; ++i) {
-    const Vec2& before = scratch[i == 0 ? n - 1 : i - 1];
-    const Vec2& here = scratch[i];
-    const Vec2& after = scratch[i == n - 1 ? 0 : i + 1];
-    const Vec2 in = Unit({here.x - before.x, here.y - before.y});
-    const Vec2 out = Unit({after.x - here.x, after.y - here.y});
+    const Vec2& in = scratch[i];
+    const Vec2& out = scratch[i == n - 1 ? 0 : i + 1];
     pos[i].x += tension * (out.x - in.x);
     pos[i].y += tension * (out.y - in.y);
   }

@@ -54,8 +54,8 @@ class Bubble {
   int32_t count = 0;
   std::unique_ptr<Vec2[]> pos;
   std::unique_ptr<Vec2[]> prev;
-  std::unique_ptr<Vec2[]> vel;  // distance per step
-  std::unique_ptr<Vec2[]> scratch;
+  std::unique_ptr<Vec2[]> vel;      // distance per step
+  std::unique_ptr<Vec2[]> scratch;  // direction of each segment into its point
   int32_t nedges = 0;
   std::unique_ptr<Edge[]> edges;
   std::unique_ptr<Spring[]> springs;  // one per edge
