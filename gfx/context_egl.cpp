@@ -3,6 +3,9 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GL/gl.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include "gfx/headless.h"
 #include "gfx/platform.h"
@@ -50,6 +53,18 @@ Display Open() {
 EGLContext& CurrentEgl() {
   static EGLContext current = EGL_NO_CONTEXT;
   return current;
+}
+
+// Mesa's software rasteriser hands each frame's tiles to worker threads and waits for them.
+// That pays only where there are processors to spare and enough tiles: on a small view the
+// hand-over costs more than it saves, and with two processors the X server needs the second
+// one to take the pictures in. Then the tiles are drawn on the calling thread, by the same code,
+// so the pictures are the same. Mesa reads this once, when the display starts; other drivers
+// ignore it, and a value the user set stays.
+void ChooseSoftwareThreads(int width, int height) {
+  constexpr long long kSmallView = 800 * 600;
+  const bool small = static_cast<long long>(width) * height <= kSmallView;
+  if (small || sysconf(_SC_NPROCESSORS_ONLN) <= 2) setenv("LP_NUM_THREADS", "0", 0);
 }
 
 }  // namespace
@@ -104,7 +119,7 @@ class EglPlatform : public Context::Platform {
 
 HeadlessView::HeadlessView(int width, int height)
     : width_(width), height_(height), egl_(std::make_shared<Egl>()) {
-  static const Display display = Open();
+  static const Display display = (ChooseSoftwareThreads(width, height), Open());
   egl_->display = display;
 }
 
