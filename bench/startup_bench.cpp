@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -49,14 +50,30 @@ bool ShowsAPicture(Display* dpy, Window w, int left) {
   XImage* img = XGetImage(dpy, w, left, 0, static_cast<unsigned>(a.width - left),
                           static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
   if (!img) return false;
-  const unsigned long first = XGetPixel(img, 0, 0) & 0xffffff;
   bool differs = false;
-  for (int y = 0; y < img->height && !differs; ++y)
-    for (int x = 0; x < img->width; ++x)
-      if ((XGetPixel(img, x, y) & 0xffffff) != first) {
-        differs = true;
-        break;
-      }
+  if (img->bits_per_pixel == 32) {
+    // Read the rows straight: XGetPixel on every pixel of a screen-sized window takes longer
+    // than the start being measured.
+    const auto row = [img](int y) {
+      return reinterpret_cast<const uint32_t*>(img->data +
+                                               static_cast<size_t>(y) * img->bytes_per_line);
+    };
+    const uint32_t first = row(0)[0] & 0xffffff;
+    for (int y = 0; y < img->height && !differs; ++y)
+      for (int x = 0; x < img->width; ++x)
+        if ((row(y)[x] & 0xffffff) != first) {
+          differs = true;
+          break;
+        }
+  } else {
+    const unsigned long first = XGetPixel(img, 0, 0) & 0xffffff;
+    for (int y = 0; y < img->height && !differs; ++y)
+      for (int x = 0; x < img->width; ++x)
+        if ((XGetPixel(img, x, y) & 0xffffff) != first) {
+          differs = true;
+          break;
+        }
+  }
   XDestroyImage(img);
   return differs;
 }
@@ -100,6 +117,8 @@ void BM_StartToFirstPicture(benchmark::State& state) {
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
     XSync(dpy, False);
+    // The X server and the kernel finish with the last run before the next one starts.
+    usleep(500000);
     if (!seen) {
       state.SkipWithError("no picture within 30 s");
       break;
