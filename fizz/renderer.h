@@ -25,6 +25,8 @@ struct Color3d {
   double b = 0.0;
 };
 
+constexpr Color3d kNightBlue{0.06, 0.06, 0.14};
+
 struct Color4d {
   double r = 0.0;
   double g = 0.0;
@@ -103,7 +105,7 @@ class Renderer {
   bool clearTarget = true;
   bool clearDepth = true;  // only together with depthTest
   bool depthTest = true;
-  Color3d background{0.06, 0.06, 0.14};  // in 0..1: a dark night blue
+  Color3d background = kNightBlue;  // in 0..1
   int clientW = 0;
   int clientH = 0;
   bool resized = false;  // the back buffer took a new size: clear it once, also in trails

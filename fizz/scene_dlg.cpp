@@ -11,6 +11,11 @@ namespace {
 constexpr int kClientWidth = 279;
 constexpr int kClientHeight = 154;
 
+form::Color FormColor(const Color3d& c) {
+  return form::Rgb(static_cast<int>(c.r * 255.0), static_cast<int>(c.g * 255.0),
+                   static_cast<int>(c.b * 255.0));
+}
+
 }  // namespace
 
 CSceneDlg::CSceneDlg()
@@ -18,6 +23,9 @@ CSceneDlg::CSceneDlg()
       view(*this, 0, 0, kClientWidth, kClientHeight) {
   view.SetAlign(form::Align::Client);
   SetResizable(true);
+  // The window's own background, shown from its mapping until it is first drawn, is the one
+  // the frames clear to: no grey flash over the whole screen while the 3-D layer starts.
+  SetColor(FormColor(kNightBlue));
 
   OnKeyDown = [this](form::Form&, int key) {
     if (key == form::kReturn) {
@@ -49,9 +57,7 @@ bool CSceneDlg::OnInitDialog() {
     form::ShowMessage(caption, text);
   };
   // Until the first frame the view shows the background the frames clear to.
-  const Color3d& bg = renderer->background;
-  view.SetColor(form::Rgb(static_cast<int>(bg.r * 255.0), static_cast<int>(bg.g * 255.0),
-                          static_cast<int>(bg.b * 255.0)));
+  view.SetColor(FormColor(renderer->background));
   // A failure was shown by the renderer, which then stays not ready and draws nothing.
   renderer->Create(&view);
 

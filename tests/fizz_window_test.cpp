@@ -34,14 +34,18 @@ TEST_P(FizzPresent, MaximisedPointsTrailsKeysAndClose) {
 
   // The ring of points on the background. The window fills the screen, so the whole screen is
   // shot: a window shot leaves out the GL child window, whose visual differs from its form's.
+  // From the moment the window maps it shows the background, never the form's grey.
   Screenshot s;
   int points = 0;
+  bool grey = false;
   ASSERT_TRUE(d.WaitFor([&] {
     s = d.Shoot();
+    grey = grey || s.At(5, 5) == 0xc0c0c0;
     if (s.width != 1280 || s.At(5, 5) != kBackground) return false;  // until the GL view shows
     points = s.Count(0, 0, s.width, s.height, IsPoint);
     return points > 500;
   })) << points;
+  EXPECT_FALSE(grey);
   EXPECT_EQ(s.At(640, 100), kBackground);  // above the ring
   EXPECT_EQ(s.At(1275, 1019), kBackground);
 
