@@ -31,10 +31,12 @@ void PrintTo(const Case& c, std::ostream* os) {
   *os << c.name;
 }
 
-// Some pixels are neither black nor the grey of a form: a picture has been drawn. (The idler's
-// specks soon gather into a small knot, so few are asked for.)
+// Some pixels are none of the colours a window shows before its first frame (black, the grey
+// of a form, fizz's night blue): a picture has been drawn. (The idler's specks soon gather
+// into a small knot, so few are asked for.)
 bool Drawn(const Screenshot& s) {
-  return s.Count(0, 0, s.width, s.height, [](uint32_t p) { return p != 0 && p != 0xc0c0c0; }) > 20;
+  return s.Count(0, 0, s.width, s.height,
+                 [](uint32_t p) { return p != 0 && p != 0xc0c0c0 && p != 0x0f0f23; }) > 20;
 }
 
 class Minimise : public ::testing::TestWithParam<Case> {};
