@@ -116,8 +116,10 @@ TEST_P(FizzPresent, OpensMaximisedRestoresResizesAndMaximisesAgain) {
       << w << "x" << h;
   ASSERT_TRUE(d.WaitFor([&] {
     s = d.ShootWindow();
+    // The window's own background is the same blue: points in the lower right half show
+    // that the frames cover the new size.
     return s.width == 640 && s.At(3, 3) == kBackground && s.At(636, 476) == kBackground &&
-           s.At(320, 30) == kBackground && s.Count(0, 0, s.width, s.height, IsPoint) > 100;
+           s.At(320, 30) == kBackground && s.Count(320, 240, 640, 480, IsPoint) > 20;
   }));
 
   d.SetMaximized(true);
