@@ -50,30 +50,22 @@ bool ShowsAPicture(Display* dpy, Window w, int left) {
   XImage* img = XGetImage(dpy, w, left, 0, static_cast<unsigned>(a.width - left),
                           static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
   if (!img) return false;
+  // Pixels straight from the rows where they are 32 bits: XGetPixel on every pixel of a
+  // screen-sized window takes longer than the start being measured.
+  const bool direct = img->bits_per_pixel == 32;
+  const auto pixel = [img, direct](int x, int y) -> unsigned long {
+    if (!direct) return XGetPixel(img, x, y) & 0xffffff;
+    const char* row = img->data + static_cast<size_t>(y) * img->bytes_per_line;
+    return reinterpret_cast<const uint32_t*>(row)[x] & 0xffffff;
+  };
+  const unsigned long first = pixel(0, 0);
   bool differs = false;
-  if (img->bits_per_pixel == 32) {
-    // Read the rows straight: XGetPixel on every pixel of a screen-sized window takes longer
-    // than the start being measured.
-    const auto row = [img](int y) {
-      return reinterpret_cast<const uint32_t*>(img->data +
-                                               static_cast<size_t>(y) * img->bytes_per_line);
-    };
-    const uint32_t first = row(0)[0] & 0xffffff;
-    for (int y = 0; y < img->height && !differs; ++y)
-      for (int x = 0; x < img->width; ++x)
-        if ((row(y)[x] & 0xffffff) != first) {
-          differs = true;
-          break;
-        }
-  } else {
-    const unsigned long first = XGetPixel(img, 0, 0) & 0xffffff;
-    for (int y = 0; y < img->height && !differs; ++y)
-      for (int x = 0; x < img->width; ++x)
-        if ((XGetPixel(img, x, y) & 0xffffff) != first) {
-          differs = true;
-          break;
-        }
-  }
+  for (int y = 0; y < img->height && !differs; ++y)
+    for (int x = 0; x < img->width; ++x)
+      if (pixel(x, y) != first) {
+        differs = true;
+        break;
+      }
   XDestroyImage(img);
   return differs;
 }
