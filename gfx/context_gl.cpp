@@ -212,7 +212,6 @@ Result Context::Resize(int width, int height) {
 // (fizz) never pays for a screen-sized buffer. Until then no draw has written a depth, so a
 // buffer cleared to the far depth now holds just what one made at the start would.
 void Context::Impl::EnsureDepth() {
-  if (depthAttached) return;
   depthAttached = true;
   AllocateDepth(depthBuffer, width, height);
   glClear(GL_DEPTH_BUFFER_BIT);

@@ -169,7 +169,7 @@ class DrawScope {
  public:
   DrawScope(Context::Impl& s, const void* vertices, uint32_t flags) {
     s.FlushStates();
-    if (s.have.depthTest) s.EnsureDepth();
+    if (s.have.depthTest && !s.depthAttached) s.EnsureDepth();
     s.FlushTransforms();
     if (vertices != s.arrays) {
       const auto* base = static_cast<const char*>(vertices);

@@ -81,7 +81,7 @@ struct Context::Impl {
   bool Use();
   // Puts GL in the states the program set (InitialStates gave GL `have`'s defaults).
   void FlushStates();
-  // The depth buffer, made at the first draw that tests depth.
+  // Makes the depth buffer, at the first draw that tests depth (when !depthAttached).
   void EnsureDepth();
   // Projection, lights and model-view before a draw.
   void FlushTransforms();
