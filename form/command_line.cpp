@@ -107,6 +107,19 @@ const Row kRows[] = {
        return true;
      },
      "takes 0..10000"},
+    {"record", 0, "FILE", 0,
+     "write the frames shown to FILE as an animated WebP (also with --headless)",
+     [](const char* v, Options& o) { return *v ? (o.record = v, true) : false; },
+     "takes a file name"},
+    {"record-fps", 0, "N", 0,
+     "the clip's frames per second, 1..100 (default: as shown; 30 with --headless)",
+     [](const char* v, Options& o) {
+       long long n = 0;
+       if (!ParseInt(v, 1, 100, n)) return false;
+       o.record_fps = static_cast<int>(n);
+       return true;
+     },
+     "takes 1..100"},
 };
 
 std::vector<const Row*> RowsFor(bool allow_seed) {
@@ -201,6 +214,14 @@ bool ParseCommandLine(int argc, const char* const* argv, bool allow_seed, Option
   }
   if (out.fullscreen && out.DrawsElsewhere()) {
     error = "--fullscreen does not go with --root or --window-id";
+    return false;
+  }
+  if (!out.record.empty() && out.DrawsElsewhere()) {
+    error = "--record does not go with --root or --window-id";
+    return false;
+  }
+  if (out.record_fps != 0 && out.record.empty()) {
+    error = "--record-fps works only with --record";
     return false;
   }
   return true;

@@ -28,6 +28,10 @@ struct Options {
   bool fullscreen = false;
   bool show_fps = false;  // --fps
   int max_fps = -1;       // --max-fps, 0..10000 (0: no cap); -1: the default of the mode
+  // The frames shown, written to this file as an animated WebP; empty: none. --record-fps
+  // 1..100 times the clip; 0 keeps the times the frames were shown at (headless: 30 a second).
+  std::string record;
+  int record_fps = 0;
 
   bool DrawsElsewhere() const { return window_id != 0 || root; }
   // The cap in frames per second, 0 for none: by default none in the program's own window
@@ -46,7 +50,8 @@ using ToolkitArgs = std::function<int(int argc, const char* const* argv, int i)>
 // Reads argv[1..] into `out`. Returns false with `error` set on an unknown argument, a missing
 // or bad value, or a headless-only option without --headless. `--seed` exists only when
 // `allow_seed`. The options for another window or full screen are refused with --headless,
-// --root with --window-id, and --fullscreen with either. Single-dash words other than -h go to
+// --root with --window-id, --fullscreen or --record with either, and --record-fps without
+// --record. Single-dash words other than -h go to
 // `toolkit` (refused when it is empty).
 // --help and --version end the reading where they stand.
 bool ParseCommandLine(int argc, const char* const* argv, bool allow_seed, Options& out,

@@ -80,7 +80,8 @@ std::optional<int> ReadCommandLine(int argc, const char* const* argv, const std:
   // A screensaver daemon names its window in the environment; with --root it stands for the
   // root window, as a daemon's virtual root does for the programs it runs.
   const char* saver_window = std::getenv("XSCREENSAVER_WINDOW");
-  if (saver_window && *saver_window && opt.window_id == 0 && !opt.fullscreen) {
+  if (saver_window && *saver_window && opt.window_id == 0 && !opt.fullscreen &&
+      opt.record.empty()) {
     if (!ParseWindowId(saver_window, opt.window_id)) {
       std::fprintf(stderr, "%s: XSCREENSAVER_WINDOW is not a window id\n", program.c_str());
       return 1;

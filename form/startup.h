@@ -15,7 +15,8 @@ namespace form {
 // 0 after --help or --version (printed on stdout), 2 after a bad argument (the error and the
 // usage on stderr), 1 when the window was asked for and no display could be opened, or when
 // XSCREENSAVER_WINDOW is set but is not a window id. That variable, when set, names the window
-// to draw into (unless --window-id does, or --fullscreen is asked for), --root included.
+// to draw into (unless --window-id does, or --fullscreen or --record is asked for), --root
+// included.
 std::optional<int> ReadCommandLine(int argc, const char* const* argv, const std::string& program,
                                    bool allow_seed, Options& opt);
 

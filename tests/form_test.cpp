@@ -286,6 +286,40 @@ TEST(CommandLine, ScreensaverAndFullScreenOptions) {
   }
 }
 
+TEST(CommandLine, RecordOptions) {
+  struct Case {
+    std::vector<const char*> args;
+    bool ok;
+    const char* record = "";
+    int fps = 0;
+  } cases[] = {
+      {{"--record", "a.webp"}, true, "a.webp"},
+      {{"--record=b.webp", "--record-fps", "100"}, true, "b.webp", 100},
+      {{"--headless", "--frames", "3", "--record", "c", "--record-fps=1"}, true, "c", 1},
+      {{"--fullscreen", "--record", "--root"}, true, "--root"},  // a value, not an option
+      {{"--record"}, false},
+      {{"--record", ""}, false},
+      {{"--record", "a.webp", "--record-fps", "0"}, false},
+      {{"--record", "a.webp", "--record-fps", "101"}, false},
+      {{"--record", "a.webp", "--record-fps", "2.5"}, false},
+      {{"--record-fps", "30"}, false},  // nothing to time
+      {{"--record", "a.webp", "--root"}, false},
+      {{"--window-id", "5", "--record", "a.webp"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::vector<std::string>(c.args.begin(), c.args.end())));
+    form::Options opt;
+    std::string error;
+    EXPECT_EQ(Read(c.args, false, opt, error), c.ok) << error;
+    if (!c.ok) {
+      EXPECT_FALSE(error.empty());
+      continue;
+    }
+    EXPECT_EQ(opt.record, c.record);
+    EXPECT_EQ(opt.record_fps, c.fps);
+  }
+}
+
 TEST(CommandLine, SeedOnlyWhereOffered) {
   form::Options opt;
   std::string error;
@@ -312,9 +346,10 @@ TEST(CommandLine, ErrorsNameTheArgument) {
 
 TEST(CommandLine, HelpExplainsEveryOption) {
   const std::string help = form::Help("idler", true);
-  for (const char* o : {"-h, --help", "--version", "--headless", "--frames N", "--size WxH",
-                        "--png FILE", "--seed S", "-display", "-geometry", "--root",
-                        "--window-id ID", "--fullscreen", "--fps", "--max-fps N"})
+  for (const char* o :
+       {"-h, --help", "--version", "--headless", "--frames N", "--size WxH", "--png FILE",
+        "--seed S", "-display", "-geometry", "--root", "--window-id ID", "--fullscreen", "--fps",
+        "--max-fps N", "--record FILE", "--record-fps N"})
     EXPECT_NE(help.find(o), std::string::npos) << o;
   EXPECT_EQ(form::Help("vorn", false).find("--seed"), std::string::npos);
   EXPECT_EQ(form::VersionText("vorn").rfind("vorn ", 0), 0u);
