@@ -9,3 +9,11 @@ if(TARGET gfx_fltk AND TARGET fizz AND TARGET yoyo)
                                                       YOYO_PATH="$<TARGET_FILE:yoyo>")
   add_dependencies(gfx_present_test fizz yoyo)
 endif()
+# The device's and the 3-D programs' pictures against the stored ones in fixtures/.
+if(TARGET gfx AND TARGET fizz AND TARGET yoyo)
+  toys_test(gfx_picture_test SOURCES gfx_picture_test.cpp LIBS gfx form_png)
+  target_compile_definitions(gfx_picture_test PRIVATE FIXTURE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
+                                                      FIZZ_PATH="$<TARGET_FILE:fizz>"
+                                                      YOYO_PATH="$<TARGET_FILE:yoyo>")
+  add_dependencies(gfx_picture_test fizz yoyo)
+endif()
