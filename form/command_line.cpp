@@ -2,9 +2,13 @@
 // value of any length or content is refused cleanly rather than cut or wrapped.
 #include "form/command_line.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <locale>
+#include <sstream>
 #include <vector>
 
 #ifndef TOYS_VERSION
@@ -68,13 +72,13 @@ const Row kRows[] = {
        o.frames = static_cast<int>(n);
        return true;
      },
-     "takes a count 0..100000000"},
+     "a whole number from 0 to 100000000"},
     {"size", 0, "WxH", kHeadlessOnly,
      "the drawing area's size, 1..16384 each (default: the window's)",
      [](const char* v, Options& o) { return ParseSize(v, o.width, o.height); },
-     "takes WxH, each 1..16384"},
+     "WxH, each a whole number from 1 to 16384"},
     {"png", 0, "FILE", kHeadlessOnly, "write the last frame's picture to FILE",
-     [](const char* v, Options& o) { return *v ? (o.png = v, true) : false; }, "takes a file name"},
+     [](const char* v, Options& o) { return *v ? (o.png = v, true) : false; }, "a file name"},
     {"seed", 0, "S", kHeadlessOnly | kSeeded,
      "the random seed, 0..4294967295 (default: from the clock)",
      [](const char* v, Options& o) {
@@ -83,15 +87,16 @@ const Row kRows[] = {
        o.seed = static_cast<uint32_t>(n);
        return o.has_seed = true;
      },
-     "takes 0..4294967295"},
+     "a whole number from 0 to 4294967295"},
     {"root", 0, nullptr, kWindowOnly,
-     "draw into the screen's root window (or XSCREENSAVER_WINDOW's), as a screensaver",
+     "draw into the screen's root window (or XSCREENSAVER_WINDOW's), as a screensaver; "
+     "a window given with --window-id wins",
      [](const char*, Options& o) { return o.root = true; }, nullptr},
     {"window-id", 0, "ID", kWindowOnly,
      "draw into the existing X window ID (decimal or 0x hex), as a screensaver; "
      "XSCREENSAVER_WINDOW, when set, does the same",
      [](const char* v, Options& o) { return ParseWindowId(v, o.window_id); },
-     "takes a window id, decimal or 0x hex"},
+     "a window id, decimal or 0x hex"},
     {"fullscreen", 0, nullptr, kWindowOnly,
      "start with the drawing area full screen (F11 toggles full screen)",
      [](const char*, Options& o) { return o.fullscreen = true; }, nullptr},
@@ -106,11 +111,10 @@ const Row kRows[] = {
        o.max_fps = static_cast<int>(n);
        return true;
      },
-     "takes 0..10000"},
+     "a whole number from 0 to 10000"},
     {"record", 0, "FILE", 0,
      "write the frames shown to FILE as an animated WebP (also with --headless)",
-     [](const char* v, Options& o) { return *v ? (o.record = v, true) : false; },
-     "takes a file name"},
+     [](const char* v, Options& o) { return *v ? (o.record = v, true) : false; }, "a file name"},
     {"record-fps", 0, "N", 0,
      "the clip's frames per second, 1..100 (default: as shown; 30 with --headless)",
      [](const char* v, Options& o) {
@@ -119,7 +123,7 @@ const Row kRows[] = {
        o.record_fps = static_cast<int>(n);
        return true;
      },
-     "takes 1..100"},
+     "a whole number from 1 to 100"},
 };
 
 std::vector<const Row*> RowsFor(bool allow_seed) {
@@ -129,73 +133,193 @@ std::vector<const Row*> RowsFor(bool allow_seed) {
   return rows;
 }
 
-// The row named `name`, or the only one it is a prefix of.
-const Row* FindLong(const std::vector<const Row*>& rows, const std::string& name,
-                    std::string& error) {
-  const Row* found = nullptr;
+// A long name the reader knows: an option of every program, or one of the program's own
+// settings (an on/off one twice, as NAME and no-NAME).
+struct Name {
+  std::string name;
+  const Row* row = nullptr;
+  const Setting* setting = nullptr;
+  bool negated = false;
+};
+
+std::vector<Name> NamesFor(bool allow_seed, const std::vector<Setting>& settings) {
+  std::vector<Name> names;
+  for (const Row* r : RowsFor(allow_seed)) names.push_back({r->name, r, nullptr, false});
+  for (const Setting& s : settings) {
+    names.push_back({s.name, nullptr, &s, false});
+    if (s.kind == Setting::Kind::kSwitch)
+      names.push_back({std::string("no-") + s.name, nullptr, &s, true});
+  }
+  return names;
+}
+
+// The name given, or the only one it is a prefix of; null with `error` set otherwise.
+const Name* FindLong(const std::vector<Name>& names, const std::string& given, std::string& error) {
+  const Name* found = nullptr;
   int prefixed = 0;
-  for (const Row* r : rows) {
-    if (name == r->name) return r;
-    if (!name.empty() && std::strncmp(r->name, name.c_str(), name.size()) == 0) {
-      found = r;
-      ++prefixed;
+  std::string candidates;
+  for (const Name& n : names) {
+    if (given == n.name) return &n;
+    if (!given.empty() && n.name.compare(0, given.size(), given) == 0) {
+      found = &n;
+      candidates += (++prefixed > 1 ? ", --" : "--") + n.name;
     }
   }
   if (prefixed == 1) return found;
-  error = (prefixed > 1 ? "ambiguous option: --" : "unknown argument: --") + name;
+  error = prefixed > 1 ? "ambiguous option --" + given + " (" + candidates + ")"
+                       : "unknown option --" + given;
   return nullptr;
+}
+
+// A value as it is quoted in a message: long ones are cut, so that a message stays one line.
+std::string Quoted(const std::string& value) {
+  return "'" + (value.size() > 40 ? value.substr(0, 40) + "..." : value) + "'";
+}
+
+std::string Number(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
+
+// What a setting's value must be, for messages and --help.
+std::string Needs(const Setting& s) {
+  switch (s.kind) {
+    case Setting::Kind::kWhole:
+      return "a whole number from " + Number(s.lo) + " to " + Number(s.hi);
+    case Setting::Kind::kReal:
+      return "a number from " + Number(s.lo) + " to " + Number(s.hi);
+    case Setting::Kind::kChoice: {
+      std::string words = s.choices;
+      const size_t last = words.rfind(' ');
+      for (size_t i = 0; (i = words.find(' ', i)) != std::string::npos && i < last; i += 2)
+        words.replace(i, 1, ", ");
+      if (last != std::string::npos) words.replace(words.rfind(' '), 1, " or ");
+      return words;
+    }
+    case Setting::Kind::kSwitch:
+      break;
+  }
+  return "no value";
+}
+
+// Reads a setting's value; false when it is not one the setting takes. Numbers are read as
+// C reads them, whatever the locale: digits, one point, an exponent, no hex, no inf or nan.
+bool ReadSetting(const Setting& s, const std::string& text, GivenSetting& out) {
+  out = {s.name, 0.0, text};
+  if (s.kind == Setting::Kind::kChoice) {
+    const std::string words = std::string(" ") + s.choices + " ";
+    const size_t at = text.empty() ? std::string::npos : words.find(" " + text + " ");
+    if (at == std::string::npos || text.find(' ') != std::string::npos) return false;
+    out.number = static_cast<double>(std::count(words.begin(), words.begin() + at, ' '));
+    return true;
+  }
+  if (text.empty() || text.size() > 64 ||
+      text.find_first_not_of("0123456789+-.eE") != std::string::npos)
+    return false;
+  if (s.kind == Setting::Kind::kWhole) {
+    long long n = 0;
+    if (!ParseInt(text.c_str(), static_cast<long long>(s.lo), static_cast<long long>(s.hi), n))
+      return false;
+    out.number = static_cast<double>(n);
+    return true;
+  }
+  std::istringstream in(text);
+  in.imbue(std::locale::classic());
+  double v = 0.0;
+  if (!(in >> v) || in.peek() != std::char_traits<char>::eof() || !(v >= s.lo && v <= s.hi))
+    return false;
+  out.number = v;
+  return true;
+}
+
+// The toolkit's options that take a value, with the shortest prefix the toolkit accepts.
+bool ToolkitOptionWithValue(const char* word) {
+  const struct {
+    const char* name;
+    size_t least;
+  } kValued[] = {{"display", 1}, {"geometry", 1}, {"name", 1}, {"title", 2},
+                 {"scheme", 1},  {"bg", 2},       {"bg2", 3},  {"fg", 2}};
+  const std::string w = word + 1;
+  for (const auto& v : kValued)
+    if (w.size() >= v.least && std::string(v.name).compare(0, w.size(), w) == 0) return true;
+  return false;
 }
 
 }  // namespace
 
 bool ParseCommandLine(int argc, const char* const* argv, bool allow_seed, Options& out,
-                      std::string& error, const ToolkitArgs& toolkit) {
+                      std::string& error, const ToolkitArgs& toolkit,
+                      const std::vector<Setting>& settings) {
   out = Options{};
-  const std::vector<const Row*> rows = RowsFor(allow_seed);
+  const std::vector<Name> names = NamesFor(allow_seed, settings);
   const Row* headless_only = nullptr;  // the first such option given
   const Row* window_only = nullptr;
   for (int i = 1; i < argc && argv[i]; ++i) {
     const char* a = argv[i];
-    const Row* row = nullptr;
+    const Name* name = nullptr;
     const char* value = nullptr;
     std::string inline_value;
     if (std::strcmp(a, "--") == 0) {
       if (i + 1 < argc && argv[i + 1])
-        return error = std::string("unknown argument: ") + argv[i + 1], false;
+        return error = std::string("unexpected argument ") + Quoted(argv[i + 1]), false;
       break;
     }
     if (a[0] == '-' && a[1] == '-') {
       const char* eq = std::strchr(a + 2, '=');
-      const std::string name = eq ? std::string(a + 2, eq) : std::string(a + 2);
-      if (!(row = FindLong(rows, name, error))) return false;
+      const std::string given = eq ? std::string(a + 2, eq) : std::string(a + 2);
+      if (!(name = FindLong(names, given, error))) return false;
       if (eq) {
-        if (!row->value) return error = std::string("--") + row->name + " takes no value", false;
+        if ((name->row && !name->row->value) ||
+            (name->setting && name->setting->kind == Setting::Kind::kSwitch))
+          return error = "--" + name->name + " takes no value", false;
         inline_value = eq + 1;
         value = inline_value.c_str();
       }
-    } else if (a[0] == '-' && a[1] != '\0' && a[2] == '\0') {
-      for (const Row* r : rows)
-        if (r->letter == a[1]) row = r;
+    } else if (a[0] == '-' && a[1] != '\0') {
+      // A single letter, or a whole long name after one dash as X programs and every
+      // screensaver take them (-root, -window-id 0x...).
+      for (const Name& n : names)
+        if ((a[2] == '\0' && n.row && n.row->letter == a[1]) || (a[2] != '\0' && n.name == a + 1))
+          name = &n;
     }
-    if (!row) {
+    if (!name) {
       const int taken = a[0] == '-' && a[1] != '\0' && toolkit ? toolkit(argc, argv, i) : 0;
-      if (taken <= 0) {
-        error =
-            std::string(a[0] == '-' && a[1] != '-' && a[1] ? "unknown argument, or a bad value: "
-                                                           : "unknown argument: ") +
-            a;
-        return false;
+      if (taken > 0) {
+        i += taken - 1;
+        continue;
       }
-      i += taken - 1;
-      continue;
+      if (a[0] != '-' || a[1] == '\0')
+        error = std::string("unexpected argument ") + Quoted(a);
+      else if (toolkit && ToolkitOptionWithValue(a))
+        error = i + 1 < argc && argv[i + 1]
+                    ? std::string(a) + " needs a valid value, got " + Quoted(argv[i + 1])
+                    : std::string(a) + " needs a value";
+      else
+        error = std::string("unknown option ") + a;
+      return false;
     }
-    if (row->value && !value) {
+    const bool takes_value =
+        name->row ? name->row->value != nullptr : name->setting->kind != Setting::Kind::kSwitch;
+    const std::string needs =
+        name->row ? (name->row->bad ? name->row->bad : "") : Needs(*name->setting);
+    if (takes_value && !value) {
       if (i + 1 >= argc || !argv[i + 1])
-        return error = std::string("--") + row->name + " " + row->bad, false;
+        return error = "--" + name->name + " needs " + needs, false;
       value = argv[++i];
     }
+    if (name->setting) {
+      GivenSetting given;
+      if (!takes_value)
+        given = {name->setting->name, name->negated ? 0.0 : 1.0, name->negated ? "0" : "1"};
+      else if (!ReadSetting(*name->setting, value, given))
+        return error = "--" + name->name + " needs " + needs + ", got " + Quoted(value), false;
+      out.settings.push_back(given);
+      continue;
+    }
+    const Row* row = name->row;
     if (!row->apply(value, out))
-      return error = std::string("--") + row->name + " " + row->bad, false;
+      return error = "--" + name->name + " needs " + needs + ", got " + Quoted(value), false;
     if (out.action != Options::Action::kRun) return true;
     if ((row->flags & kHeadlessOnly) && !headless_only) headless_only = row;
     if ((row->flags & kWindowOnly) && !window_only) window_only = row;
@@ -208,10 +332,9 @@ bool ParseCommandLine(int argc, const char* const* argv, bool allow_seed, Option
     error = std::string("--") + window_only->name + " does not go with --headless";
     return false;
   }
-  if (out.root && out.window_id != 0) {
-    error = "--root and --window-id do not go together";
-    return false;
-  }
+  // A screensaver's settings run "PROGRAM --root" with its preview's window added: the window
+  // named wins.
+  if (out.window_id != 0) out.root = false;
   if (out.fullscreen && out.DrawsElsewhere()) {
     error = "--fullscreen does not go with --root or --window-id";
     return false;
@@ -285,13 +408,43 @@ bool ValidGeometry(const std::string& text) {
   return any && i == text.size();
 }
 
+namespace {
+
+// Appends `left` and `text` as one entry of --help: the text starts in column 23 (on a line of
+// its own when `left` is wider) and wraps at spaces so that no line passes 79 columns.
+void AddEntry(std::string& s, std::string left, const std::string& text) {
+  constexpr size_t kIndent = 22, kWidth = 79;
+  left.resize(left.size() < kIndent ? kIndent : left.size() + 1, ' ');
+  if (left.size() > kIndent) {
+    s += left.substr(0, left.size() - 1) + "\n";
+    left.assign(kIndent, ' ');
+  }
+  std::string line = left;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(at, end - at);
+    if (line.size() > kIndent && line.size() + 1 + word.size() > kWidth) {
+      s += line + "\n";
+      line.assign(kIndent, ' ');
+    }
+    line += (line.size() > kIndent ? " " : "") + word;
+    at = end + 1;
+  }
+  s += line + "\n";
+}
+
+}  // namespace
+
 std::string Usage(const std::string& program, bool allow_seed) {
   std::string s = "usage: " + program + " [OPTION]... [-display NAME] [-geometry WxH+X+Y]\n";
   s += "       " + program + " --headless [--frames N] [--size WxH] [--png FILE]";
   return s + (allow_seed ? " [--seed S]\n" : "\n");
 }
 
-std::string Help(const std::string& program, bool allow_seed) {
+std::string Help(const std::string& program, bool allow_seed,
+                 const std::vector<Setting>& settings) {
   std::string s = Usage(program, allow_seed);
   s += "\nWithout options " + program + " opens its window.\n";
   for (const bool headless_only : {false, true}) {
@@ -301,14 +454,37 @@ std::string Help(const std::string& program, bool allow_seed) {
       std::string left = r->letter ? std::string("  -") + r->letter + ", --" : "      --";
       left += r->name;
       if (r->value) left += std::string(" ") + r->value;
-      left.resize(left.size() < 22 ? 22 : left.size() + 1, ' ');
-      s += left + r->help + "\n";
+      AddEntry(s, left, r->help);
     }
   }
-  s += "\nThe toolkit's X options, for the window:\n"
-       "  -display NAME       the X display to open (default: $DISPLAY)\n"
-       "  -geometry WxH+X+Y   the window's size and place, as X programs take it\n"
-       "  -name CLASS, -title TEXT, -iconic, -scheme NAME, -bg/-fg/-bg2 COLOUR\n";
+  if (!settings.empty()) {
+    s += "\nThe window's controls, set as if by hand at start (in every mode, in the order "
+         "given):\n";
+    for (const Setting& c : settings) {
+      std::string left = std::string("      --") + c.name;
+      switch (c.kind) {
+        case Setting::Kind::kSwitch:
+          AddEntry(s, left + ", --no-" + c.name, c.help);
+          continue;
+        case Setting::Kind::kChoice:
+          left += " WORD";
+          break;
+        case Setting::Kind::kWhole:
+          left += " N";
+          break;
+        case Setting::Kind::kReal:
+          left += " X";
+          break;
+      }
+      AddEntry(s, left, std::string(c.help) + ": " + Needs(c));
+    }
+  }
+  s += "\nOne dash will do for a long option's whole name (-root, -window-id ID), as\n"
+       "screensavers give them.\n"
+       "\nThe toolkit's X options, for the window:\n";
+  AddEntry(s, "  -display NAME", "the X display to open (default: $DISPLAY)");
+  AddEntry(s, "  -geometry WxH+X+Y", "the window's size and place, as X programs take it");
+  s += "  -name CLASS, -title TEXT, -iconic, -scheme NAME, -bg/-fg/-bg2 COLOUR\n";
   return s;
 }
 

@@ -1,16 +1,36 @@
 // The command line every program shares, read as Linux programs read theirs: options in any
 // order, `--opt value` or `--opt=value`, unique prefixes of long names, `--` ends the options.
 // offers: the options table with its help lines, --help and --version, the headless run's
-//         options, the options for drawing into another window, a hook for the toolkit's own X
-//         options (-display, -geometry);
+//         options, the options for drawing into another window, each program's settings of
+//         its own controls, a hook for the toolkit's own X options (-display, -geometry);
 // not offered: printing or exiting (form/headless_run.h does that), positional arguments.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace form {
+
+// One of a program's own controls, set from the command line as if the user had set it at
+// start: `--NAME VALUE` for a number or a choice, `--NAME` and `--no-NAME` for an on/off one.
+struct Setting {
+  enum class Kind { kWhole, kReal, kSwitch, kChoice };
+  const char* name;
+  Kind kind;
+  double lo, hi;        // kWhole and kReal: the control's range, both ends included
+  const char* choices;  // kChoice: the words, separated by single spaces
+  const char* help;     // one line for --help; the range is added to it
+};
+
+// A setting as given: its name, and its value as a number (kSwitch: 1 or 0; kChoice: the
+// index of the word) and as typed (kWhole and kReal).
+struct GivenSetting {
+  std::string name;
+  double number;
+  std::string text;
+};
 
 struct Options {
   enum class Action { kRun, kHelp, kVersion };
@@ -32,6 +52,8 @@ struct Options {
   // 1..100 times the clip; 0 keeps the times the frames were shown at (headless: 30 a second).
   std::string record;
   int record_fps = 0;
+  // The program's own settings in the order given, the program applies them in that order.
+  std::vector<GivenSetting> settings;
 
   bool DrawsElsewhere() const { return window_id != 0 || root; }
   // The cap in frames per second, 0 for none: by default none in the program's own window
@@ -49,13 +71,16 @@ using ToolkitArgs = std::function<int(int argc, const char* const* argv, int i)>
 
 // Reads argv[1..] into `out`. Returns false with `error` set on an unknown argument, a missing
 // or bad value, or a headless-only option without --headless. `--seed` exists only when
-// `allow_seed`. The options for another window or full screen are refused with --headless,
-// --root with --window-id, --fullscreen or --record with either, and --record-fps without
-// --record. Single-dash words other than -h go to
-// `toolkit` (refused when it is empty).
+// `allow_seed`; `settings` are the program's own. The options for another window or full
+// screen are refused with --headless, --fullscreen or --record with --root or --window-id, and
+// --record-fps without --record; with both of these the window named wins, as a screensaver's
+// preview gives them. A long option's whole name also reads after one dash (-root); other
+// single-dash words go to `toolkit` (refused when it is empty), which returns how many it took,
+// 0 for none.
 // --help and --version end the reading where they stand.
 bool ParseCommandLine(int argc, const char* const* argv, bool allow_seed, Options& out,
-                      std::string& error, const ToolkitArgs& toolkit = nullptr);
+                      std::string& error, const ToolkitArgs& toolkit = nullptr,
+                      const std::vector<Setting>& settings = {});
 
 // An X geometry "[=][W[xH]][{+-}X{+-}Y]" whose sizes are 1..16384 and places within
 // -32768..32767, the range X itself can hold.
@@ -63,7 +88,8 @@ bool ValidGeometry(const std::string& text);
 
 // The one-line synopsis printed after an error, and the full text --help prints.
 std::string Usage(const std::string& program, bool allow_seed);
-std::string Help(const std::string& program, bool allow_seed);
+std::string Help(const std::string& program, bool allow_seed,
+                 const std::vector<Setting>& settings = {});
 // "PROGRAM VERSION", the version being the project's.
 std::string VersionText(const std::string& program);
 

@@ -57,18 +57,19 @@ void ShowWithXOptions(Fl_Window* w) {
 }
 
 std::optional<int> ReadCommandLine(int argc, const char* const* argv, const std::string& program,
-                                   bool allow_seed, Options& opt) {
+                                   bool allow_seed, Options& opt,
+                                   const std::vector<Setting>& settings) {
   // From the very start, so that a stop signal during start-up ends the program the same way.
   CatchStopSignals();
   std::string error;
-  if (!ParseCommandLine(argc, argv, allow_seed, opt, error, ReadXOption)) {
+  if (!ParseCommandLine(argc, argv, allow_seed, opt, error, ReadXOption, settings)) {
     std::fprintf(stderr, "%s: %s\n%sTry '%s --help' for more.\n", program.c_str(), error.c_str(),
                  Usage(program, allow_seed).c_str(), program.c_str());
     return 2;
   }
   switch (opt.action) {
     case Options::Action::kHelp:
-      std::fputs(Help(program, allow_seed).c_str(), stdout);
+      std::fputs(Help(program, allow_seed, settings).c_str(), stdout);
       return 0;
     case Options::Action::kVersion:
       std::printf("%s\n", VersionText(program).c_str());
@@ -83,7 +84,9 @@ std::optional<int> ReadCommandLine(int argc, const char* const* argv, const std:
   if (saver_window && *saver_window && opt.window_id == 0 && !opt.fullscreen &&
       opt.record.empty()) {
     if (!ParseWindowId(saver_window, opt.window_id)) {
-      std::fprintf(stderr, "%s: XSCREENSAVER_WINDOW is not a window id\n", program.c_str());
+      std::fprintf(stderr,
+                   "%s: XSCREENSAVER_WINDOW needs a window id, decimal or 0x hex, got '%.40s'\n",
+                   program.c_str(), saver_window);
       return 1;
     }
     opt.root = false;

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "form/command_line.h"
 
@@ -17,7 +18,9 @@ namespace form {
 // XSCREENSAVER_WINDOW is set but is not a window id. That variable, when set, names the window
 // to draw into (unless --window-id does, or --fullscreen or --record is asked for), --root
 // included.
+// `settings` are the program's own controls that the command line may set.
 std::optional<int> ReadCommandLine(int argc, const char* const* argv, const std::string& program,
-                                   bool allow_seed, Options& opt);
+                                   bool allow_seed, Options& opt,
+                                   const std::vector<Setting>& settings = {});
 
 }  // namespace form

@@ -112,11 +112,21 @@ TEST(ProgramCommandLine, HelpVersionAndBadArguments) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, name + " 1.0.0\n");
 
+    // Wrapped for a terminal of 80 columns.
+    std::istringstream lines(RunProgram("env -u DISPLAY", p.path, "--help").out);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
+
     r = RunProgram("env -u DISPLAY", p.path, "--headless --frames=abc");
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err.rfind(name + ": --frames ", 0), 0u) << r.err;
+    EXPECT_EQ(
+        r.err.rfind(name + ": --frames needs a whole number from 0 to 100000000, got 'abc'\n", 0),
+        0u)
+        << r.err;
     EXPECT_NE(r.err.find("usage: "), std::string::npos);
+    r = RunProgram("env -u DISPLAY", p.path, "--bogus");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.rfind(name + ": unknown option --bogus\n", 0), 0u) << r.err;
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <stdexcept>
 
 #include "form/application.h"
@@ -260,7 +261,14 @@ TEST(CommandLine, ScreensaverAndFullScreenOptions) {
       {{"--max-fps", "10001"}, false},
       {{"--max-fps", "2.5"}, false},
       {{"--max-fps", huge.c_str()}, false},
-      {{"--root", "--window-id", "5"}, false},
+      // As screensavers give them: one dash, and a preview's window added to --root.
+      {{"-root"}, true, 0, true, false, false, 60},
+      {{"-window-id", "0x2a"}, true, 0x2a, false, false, false, 60},
+      {{"--root", "--window-id", "5"}, true, 5, false, false, false, 60},
+      {{"-window-id", "42", "-root"}, true, 42, false, false, false, 60},
+      {{"-roo"}, false},
+      {{"-window-id"}, false},
+      {{"-window-id=5"}, false},
       {{"--fullscreen", "--root"}, false},
       {{"--fullscreen", "--window-id", "5"}, false},
       {{"--headless", "--root"}, false},
@@ -333,15 +341,105 @@ TEST(CommandLine, SeedOnlyWhereOffered) {
   EXPECT_TRUE(opt.has_seed);
 }
 
-TEST(CommandLine, ErrorsNameTheArgument) {
+TEST(CommandLine, ErrorsNameTheArgumentAndWhatItNeeds) {
+  const std::string huge(5000, '9');
+  const struct {
+    std::vector<const char*> args;
+    std::string error;
+  } cases[] = {
+      {{"--bogus"}, "unknown option --bogus"},
+      {{"-x"}, "unknown option -x"},
+      {{"headless"}, "unexpected argument 'headless'"},
+      {{"--", "x"}, "unexpected argument 'x'"},
+      {{"--headless", "--frames", "x"},
+       "--frames needs a whole number from 0 to 100000000, got 'x'"},
+      {{"--headless", "--frames"}, "--frames needs a whole number from 0 to 100000000"},
+      {{"--headless", "--size", huge.c_str()},
+       "--size needs WxH, each a whole number from 1 to 16384, got '" + std::string(40, '9') +
+           "...'"},
+      {{"--window-id", "zz"}, "--window-id needs a window id, decimal or 0x hex, got 'zz'"},
+      {{"--headless=1"}, "--headless takes no value"},
+      {{"--png", "a.png"}, "--png works only with --headless"},
+      {{"--headless", "--fps"}, "--fps does not go with --headless"},
+      {{"-display"}, "-display needs a value"},
+      {{"--s", "1"}, "ambiguous option --s (--size, --seed)"},
+  };
+  for (const auto& c : cases) {
+    form::Options opt;
+    std::string error;
+    EXPECT_FALSE(Read(c.args, true, opt, error));
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+// A program's own controls on the command line: numbers within the control's range, words of a
+// choice, on/off pairs; kept in the order given, as a user would have set them.
+TEST(CommandLine, ProgramSettings) {
+  using K = form::Setting::Kind;
+  const std::vector<form::Setting> settings = {
+      {"dots", K::kWhole, 1, 10000, nullptr, "the number of dots"},
+      {"twist", K::kReal, 0, 6, nullptr, "the sideways turn"},
+      {"linked", K::kSwitch, 0, 0, nullptr, "the damping sliders move together"},
+      {"fill", K::kChoice, 0, 0, "tex wire point", "how cubes are drawn"},
+  };
+  auto read = [&](std::vector<const char*> args, form::Options& opt, std::string& error) {
+    args.insert(args.begin(), "prog");
+    return form::ParseCommandLine(static_cast<int>(args.size()), args.data(), false, opt, error,
+                                  nullptr, settings);
+  };
   form::Options opt;
   std::string error;
-  EXPECT_FALSE(Read({"--bogus"}, false, opt, error));
-  EXPECT_EQ(error, "unknown argument: --bogus");
-  EXPECT_FALSE(Read({"--headless", "--frames", "x"}, false, opt, error));
-  EXPECT_EQ(error.rfind("--frames ", 0), 0u) << error;
-  EXPECT_FALSE(Read({"--png", "a.png"}, false, opt, error));
-  EXPECT_EQ(error, "--png works only with --headless");
+  ASSERT_TRUE(read({"--dots", "10000", "--twist=2.5", "--no-linked", "--fill", "wire", "-linked",
+                    "--tw", ".5e1", "--headless", "--fill=point"},
+                   opt, error))
+      << error;
+  const std::vector<std::pair<std::string, double>> expected = {
+      {"dots", 10000}, {"twist", 2.5}, {"linked", 0}, {"fill", 1},
+      {"linked", 1},   {"twist", 5},   {"fill", 2}};
+  ASSERT_EQ(opt.settings.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(opt.settings[i].name, expected[i].first) << i;
+    EXPECT_EQ(opt.settings[i].number, expected[i].second) << i;
+  }
+  EXPECT_EQ(opt.settings[1].text, "2.5");
+  ASSERT_TRUE(read({"--root", "--twist", "0", "--twist", "6", "--dots", "1"}, opt, error));
+  EXPECT_EQ(opt.settings.size(), 3u);
+
+  const std::string huge(5000, '1');
+  const struct {
+    std::vector<const char*> args;
+    std::string error;
+  } bad[] = {
+      {{"--dots", "0"}, "--dots needs a whole number from 1 to 10000, got '0'"},
+      {{"--dots", "2.5"}, "--dots needs a whole number from 1 to 10000, got '2.5'"},
+      {{"--dots"}, "--dots needs a whole number from 1 to 10000"},
+      {{"--twist", "6.01"}, "--twist needs a number from 0 to 6, got '6.01'"},
+      {{"--twist", "-1e-9"}, "--twist needs a number from 0 to 6, got '-1e-9'"},
+      {{"--twist", "nan"}, "--twist needs a number from 0 to 6, got 'nan'"},
+      {{"--twist", "inf"}, "--twist needs a number from 0 to 6, got 'inf'"},
+      {{"--twist", "0x1"}, "--twist needs a number from 0 to 6, got '0x1'"},
+      {{"--twist", "1,5"}, "--twist needs a number from 0 to 6, got '1,5'"},
+      {{"--twist", "1e400"}, "--twist needs a number from 0 to 6, got '1e400'"},
+      {{"--twist", "1..2"}, "--twist needs a number from 0 to 6, got '1..2'"},
+      {{"--twist", ""}, "--twist needs a number from 0 to 6, got ''"},
+      {{"--twist", huge.c_str()},
+       "--twist needs a number from 0 to 6, got '" + std::string(40, '1') + "...'"},
+      {{"--fill", "Wire"}, "--fill needs tex, wire or point, got 'Wire'"},
+      {{"--fill", "tex wire"}, "--fill needs tex, wire or point, got 'tex wire'"},
+      {{"--fill", ""}, "--fill needs tex, wire or point, got ''"},
+      {{"--linked=1"}, "--linked takes no value"},
+      {{"--no-dots", "3"}, "unknown option --no-dots"},
+      {{"--no-linked=0"}, "--no-linked takes no value"},
+  };
+  for (const auto& c : bad) {
+    EXPECT_FALSE(read(c.args, opt, error)) << c.error;
+    EXPECT_EQ(error, c.error);
+  }
+
+  const std::string help = form::Help("vorn", false, settings);
+  for (const char* o : {"--dots N", "1 to 10000", "--twist X", "from 0 to 6",
+                        "--linked, --no-linked", "--fill WORD", "tex, wire or point"})
+    EXPECT_NE(help.find(o), std::string::npos) << o;
 }
 
 TEST(CommandLine, HelpExplainsEveryOption) {
@@ -352,6 +450,9 @@ TEST(CommandLine, HelpExplainsEveryOption) {
         "--max-fps N", "--record FILE", "--record-fps N"})
     EXPECT_NE(help.find(o), std::string::npos) << o;
   EXPECT_EQ(form::Help("vorn", false).find("--seed"), std::string::npos);
+  // Wrapped for a terminal of 80 columns, the long entries too.
+  std::istringstream lines(help + form::Help("a-long-program-name", false));
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
   EXPECT_EQ(form::VersionText("vorn").rfind("vorn ", 0), 0u);
   EXPECT_NE(form::VersionText("vorn"), "vorn unknown");
 }
