@@ -3,6 +3,7 @@
 
 #include "curlicue/icon.h"
 #include "curlicue/screen_modes.h"
+#include "curlicue/settings.h"
 #include "curlicue/tform1.h"
 #include "form/application.h"
 #include "form/headless_run.h"
@@ -15,6 +16,7 @@ namespace {
 int RunHeadless(const form::Options& o) {
   form::Application app(true);
   TForm1 f(app);
+  ApplySettings(f, o);
   if (o.width > 0 && o.height > 0) f.SimulateResize(o.width, o.height);
   const double fps = form::RunFrames(app, o.frames);
   const form::Canvas& c = f.PaintBox1.GetCanvas();
@@ -25,12 +27,13 @@ int RunHeadless(const form::Options& o) {
 
 int main(int argc, char** argv) {
   form::Options options;
-  if (const auto status = form::ReadCommandLine(argc, argv, "curlicue", false, options))
+  if (const auto status = form::ReadCommandLine(argc, argv, "curlicue", false, options, Settings()))
     return *status;
   if (options.headless) return RunHeadless(options);
   form::Application app(options.DrawsElsewhere());
   app.SetIdentity("curlicue", CurlicueIcon);
   TForm1 f(app);
+  ApplySettings(f, options);
   if (options.DrawsElsewhere())
     return form::Saver(app, StartSaver(f, app), form::SaverOptionsFrom(options)).Run("curlicue");
   SetUpWindowModes(f);

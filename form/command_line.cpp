@@ -178,7 +178,7 @@ std::string Quoted(const std::string& value) {
 
 std::string Number(double v) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", v);
+  std::snprintf(buf, sizeof buf, "%.10g", v);
   return buf;
 }
 
@@ -458,8 +458,7 @@ std::string Help(const std::string& program, bool allow_seed,
     }
   }
   if (!settings.empty()) {
-    s += "\nThe window's controls, set as if by hand at start (in every mode, in the order "
-         "given):\n";
+    s += "\nThe window's controls, set as a user would at start, in the order given:\n";
     for (const Setting& c : settings) {
       std::string left = std::string("      --") + c.name;
       switch (c.kind) {
@@ -476,7 +475,7 @@ std::string Help(const std::string& program, bool allow_seed,
           left += " X";
           break;
       }
-      AddEntry(s, left, std::string(c.help) + ": " + Needs(c));
+      AddEntry(s, left, std::string(c.help) + " (" + Needs(c) + ")");
     }
   }
   s += "\nOne dash will do for a long option's whole name (-root, -window-id ID), as\n"

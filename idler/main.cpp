@@ -9,6 +9,7 @@
 #include "form/window_options.h"
 #include "idler/icon.h"
 #include "idler/screen_modes.h"
+#include "idler/settings.h"
 #include "idler/tform1.h"
 
 namespace {
@@ -17,6 +18,7 @@ int RunHeadless(const form::Options& opt) {
   form::Application app(true);
   app.SetTitle("IDLER2");
   TForm1 f(app, opt.has_seed ? std::optional<uint32_t>(opt.seed) : std::nullopt);
+  ApplySettings(f, opt);
   if (opt.width > 0) f.SimulateResize(opt.width, opt.height);
   const double fps = form::RunFrames(app, opt.frames);
   const form::Canvas& c = f.GetCanvas();
@@ -27,13 +29,15 @@ int RunHeadless(const form::Options& opt) {
 
 int main(int argc, char** argv) {
   form::Options opt;
-  if (const auto status = form::ReadCommandLine(argc, argv, "idler", true, opt)) return *status;
+  if (const auto status = form::ReadCommandLine(argc, argv, "idler", true, opt, Settings()))
+    return *status;
   if (opt.headless) return RunHeadless(opt);
   form::Application app(opt.DrawsElsewhere());
   app.SetIdentity("idler", IdlerIcon);
   app.SetTitle("IDLER2");
   try {
     TForm1 f(app);
+    ApplySettings(f, opt);
     if (opt.DrawsElsewhere())
       return form::Saver(app, StartSaver(f), form::SaverOptionsFrom(opt)).Run("idler");
     SetUpWindowModes(f);

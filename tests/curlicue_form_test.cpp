@@ -9,9 +9,11 @@
 #include <string>
 
 #include "curlicue/regrowth.h"
+#include "curlicue/settings.h"
 #include "curlicue/tform1.h"
 #include "curlicue/world_to_pixel.h"
 #include "form/application.h"
+#include "tests/given_settings.h"
 
 namespace {
 
@@ -342,6 +344,33 @@ TEST_F(CurlicueForm, RegrowthReplacesTreesThatNeverStop) {
   EXPECT_GT(f.RootA->arc, 0.0f);
   EXPECT_TRUE(regrowth.AfterFrame(t0 + Regrowth::kLongest));
   EXPECT_EQ(f.RootA->arc, 0.0f);
+}
+
+// The command line sets the panel as a user would; the fields take effect together.
+TEST_F(CurlicueForm, CommandLineSettingsSetThePanel) {
+  ApplySettings(f, GivenSettings(Settings(), {"--frequency", "2", "--no-in", "--out-size", "0.5",
+                                              "--start", "in", "--multiply", "--spawn-delay", "1.5",
+                                              "--parent-decay", "-0.1"}));
+  EXPECT_EQ(f.Edit1.Text(), "2");
+  EXPECT_FALSE(f.CheckBox2.Checked());
+  EXPECT_TRUE(f.CheckBox1.Checked());
+  EXPECT_EQ(f.StartDir, 0);
+  EXPECT_EQ(f.Button3.Caption(), "Start In");
+  EXPECT_TRUE(f.MultMode);
+  EXPECT_EQ(f.MultButton.Caption(), "X");
+  for (zk_spiral* root : {f.RootA.get(), f.RootB.get()}) {
+    EXPECT_FLOAT_EQ(root->spawn_period, static_cast<float>(3.14159265359 * 2));
+    EXPECT_EQ(root->mode, 1);
+    EXPECT_FLOAT_EQ(root->out_size, 0.5f);
+    EXPECT_FLOAT_EQ(root->spawn_delay, 1.5f);
+    EXPECT_FLOAT_EQ(root->parent_decay, -0.1f);
+    EXPECT_EQ(root->start_dir, 0);
+  }
+  EXPECT_TRUE(BoxIsCleared());
+  ApplySettings(f, GivenSettings(Settings(), {"--start", "out", "--no-multiply", "--in"}));
+  EXPECT_EQ(f.StartDir, 1);
+  EXPECT_FALSE(f.MultMode);
+  EXPECT_EQ(f.RootA->mode, 3);
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include <utility>
 
 #include "form/application.h"
+#include "idler/settings.h"
 #include "idler/tform1.h"
+#include "tests/given_settings.h"
 
 namespace {
 
@@ -244,6 +246,18 @@ TEST_F(IdlerForm, EditsRepairTheirTextAndSettle) {
   EXPECT_EQ(f.eraseDelta, INT32_MAX);
   EXPECT_EQ(f.swirl->xfreq, 0.0f);
   EXPECT_EQ(f.swirl->yfreq, FLT_MAX);
+}
+
+// The command line toggles the box and writes the hidden field as a user would.
+TEST_F(IdlerForm, CommandLineSettingsSetTrailsAndEraseDelta) {
+  ApplySettings(f, GivenSettings(Settings(), {"--trails", "--erase", "7", "--trails"}));
+  EXPECT_TRUE(f.Trails.Checked());
+  EXPECT_EQ(f.Clear.Text(), "7");
+  EXPECT_EQ(f.eraseDelta, 7);
+  ApplySettings(f, GivenSettings(Settings(), {"--no-trails", "--erase", "-2147483648"}));
+  EXPECT_FALSE(f.Trails.Checked());
+  EXPECT_EQ(f.eraseDelta, INT32_MIN);
+  Frames(2);  // the far-off delta steps as any other
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "form/application.h"
+#include "tests/given_settings.h"
+#include "vorn/settings.h"
 #include "vorn/tform1.h"
 #include "vorn/tokbottomdlg.h"
 
@@ -185,6 +187,44 @@ TEST_F(VornForm, AutoPathStaysInTheBoxAndAutoTimeSaturates) {
   f.AutoTime = 262144.0f;
   f.AutoStep();
   EXPECT_EQ(f.AutoTime, 262144.0f);
+}
+
+// The command line moves the controls as a user would, in the order given: the handlers
+// run, so the world follows, and linked damping sliders move together.
+TEST_F(VornForm, CommandLineSettingsMoveTheControls) {
+  ApplySettings(
+      f, GivenSettings(Settings(), {"--no-linked", "--dots", "5000", "--twist", "3", "--gravity",
+                                    "1", "--damp-a", "0", "--damp-b", "1", "--auto"}));
+  EXPECT_EQ(f.TrackBar5.Position(), 500);
+  EXPECT_EQ(w().count, 5000);
+  EXPECT_EQ(f.LabelNum.Caption(), "5000");
+  EXPECT_EQ(f.TrackBar1.Position(), 500);
+  EXPECT_FLOAT_EQ(w().twist, 3.0f);
+  EXPECT_FLOAT_EQ(w().grav, 1.0f);
+  EXPECT_EQ(f.TrackBar3.Position(), 0);
+  EXPECT_EQ(f.TrackBar4.Position(), 1000);
+  EXPECT_EQ(w().dampa, 1.0f);
+  EXPECT_EQ(w().dampb, 0.0f);
+  EXPECT_FALSE(f.Linked);
+  EXPECT_EQ(f.Button4.Caption(), "-");
+  EXPECT_TRUE(f.AutoMode);
+  EXPECT_EQ(f.Button5.Caption(), "Auto");
+
+  // Linked, as at start: the last damping given sets both; on/off settings already in
+  // their state click nothing.
+  TOKBottomDlg dlg2;
+  TForm1 g(app, dlg2);
+  ApplySettings(g, GivenSettings(Settings(), {"--linked", "--no-auto", "--damp-a", "0.2",
+                                              "--damp-b", "0.5", "--dots", "1"}));
+  EXPECT_TRUE(g.Linked);
+  EXPECT_FALSE(g.AutoMode);
+  EXPECT_EQ(g.TrackBar3.Position(), 500);
+  EXPECT_EQ(g.TrackBar4.Position(), 500);
+  EXPECT_EQ(g.World->dampa, g.World->dampb);
+  EXPECT_EQ(g.World->count, 1);
+  ApplySettings(g, GivenSettings(Settings(), {"--dots", "10000", "--twist", "0.0031"}));
+  EXPECT_EQ(g.World->count, 10000);
+  EXPECT_EQ(g.TrackBar1.Position(), 1);  // the nearest step of the slider
 }
 
 }  // namespace

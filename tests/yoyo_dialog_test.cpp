@@ -11,7 +11,9 @@
 #include "form/application.h"
 #include "form/form.h"
 #include "gfx/context.h"
+#include "tests/given_settings.h"
 #include "yoyo/fieldtext.h"
+#include "yoyo/settings.h"
 #include "yoyo/yoyodlg.h"
 
 namespace {
@@ -279,6 +281,32 @@ TEST_F(DialogTest, EnterDoesNothingAndEscapeEnds) {
   dlg->Frame();  // an idle pass after the end draws nothing and does not fail
   dlg->Regenerate.Click();
   dlg->New.Click();
+}
+
+// The command line types the fields and regenerates (cancelling the start-up generation
+// first), and clicks the fill and camera buttons, as a user would.
+TEST_F(DialogTest, CommandLineSettingsRegenerateFromTheFields) {
+  ApplySettings(
+      *dlg, GivenSettings(Settings(), {"--vertices", "200", "--nodes", "3", "--radius", "5",
+                                       "--mass", "2", "--power", "1.5", "--level", "0.5", "--range",
+                                       "0.05", "--fill", "wire", "--pov"}));
+  EXPECT_TRUE(dlg->generating);
+  EXPECT_EQ(dlg->cloud->vertexCount, 200);
+  EXPECT_EQ(dlg->NumVerts.Text(), "200");
+  EXPECT_EQ(dlg->Nodes.Text(), "3");
+  EXPECT_EQ(dlg->Rad.Text(), "5.000");
+  EXPECT_EQ(dlg->Mass.Text(), "2.000");
+  EXPECT_EQ(dlg->Pow.Text(), "1.500");
+  EXPECT_FLOAT_EQ(dlg->level, 0.5f);
+  EXPECT_FLOAT_EQ(dlg->range, 0.05f);
+  EXPECT_EQ(dlg->scene.fillMode, 1);
+  EXPECT_TRUE(dlg->Wire.Checked());
+  EXPECT_TRUE(dlg->POV.Checked());
+  ApplySettings(*dlg, GivenSettings(Settings(), {"--fill", "point", "--no-pov"}));
+  EXPECT_EQ(dlg->scene.fillMode, 2);
+  EXPECT_TRUE(dlg->Point.Checked() && !dlg->Wire.Checked());
+  EXPECT_FALSE(dlg->POV.Checked());
+  EXPECT_EQ(dlg->cloud->vertexCount, 200);  // no field given: no new generation
 }
 
 }  // namespace

@@ -10,17 +10,20 @@
 #include "form/window_options.h"
 #include "vorn/icon.h"
 #include "vorn/screen_modes.h"
+#include "vorn/settings.h"
 #include "vorn/tform1.h"
 #include "vorn/tokbottomdlg.h"
 
 int main(int argc, char** argv) {
   form::Options opt;
-  if (const auto status = form::ReadCommandLine(argc, argv, "vorn", false, opt)) return *status;
+  if (const auto status = form::ReadCommandLine(argc, argv, "vorn", false, opt, Settings()))
+    return *status;
   form::Application app(opt.headless || opt.DrawsElsewhere());
   app.SetIdentity("vorn", VornIcon);
   try {
     TOKBottomDlg OKBottomDlg;
     TForm1 Form1(app, OKBottomDlg);
+    ApplySettings(Form1, opt);
     if (opt.DrawsElsewhere())
       return form::Saver(app, StartSaver(Form1), form::SaverOptionsFrom(opt)).Run("vorn");
     if (!opt.headless) {

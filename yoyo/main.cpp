@@ -10,6 +10,7 @@
 #include "gfx/context.h"
 #include "yoyo/icon.h"
 #include "yoyo/screen_modes.h"
+#include "yoyo/settings.h"
 #include "yoyo/yoyoapp.h"
 
 namespace {
@@ -19,6 +20,7 @@ int RunHeadless(const form::Options& opt) {
   CYoyoApp theApp(app);
   theApp.InitInstance();
   CYoyoDlg& dlg = *theApp.dialog;
+  ApplySettings(dlg, opt);
   if (!dlg.renderer.GetContext()) {
     std::fprintf(stderr, "yoyo: no OpenGL context through EGL: nothing can be drawn\n");
     theApp.ExitInstance();
@@ -45,12 +47,14 @@ int RunHeadless(const form::Options& opt) {
 
 int main(int argc, char** argv) {
   form::Options opt;
-  if (const auto status = form::ReadCommandLine(argc, argv, "yoyo", false, opt)) return *status;
+  if (const auto status = form::ReadCommandLine(argc, argv, "yoyo", false, opt, Settings()))
+    return *status;
   if (opt.headless) return RunHeadless(opt);
   form::Application app(opt.DrawsElsewhere());
   app.SetIdentity("yoyo", YoyoIcon);
   CYoyoApp theApp(app);
   theApp.InitInstance();
+  ApplySettings(*theApp.dialog, opt);
   int status = 0;
   if (opt.DrawsElsewhere()) {
     status = form::Saver(app, StartSaver(theApp, app), form::SaverOptionsFrom(opt)).Run("yoyo");

@@ -1,0 +1,14 @@
+// curlicue's controls as the command line sets them (--frequency, --out-size, ...): the
+// panel's fields, boxes and buttons set as a user would at start. Pairs with tform1.h.
+#pragma once
+
+#include <vector>
+
+#include "curlicue/tform1.h"
+#include "form/command_line.h"
+
+// The settings, with the ranges they take.
+const std::vector<form::Setting>& Settings();
+// Applies opt.settings in the order given; the new values of fields take effect together at
+// the end, as Enter in a field makes them.
+void ApplySettings(TForm1& form, const form::Options& opt);

@@ -1,0 +1,15 @@
+// yoyo's controls as the command line sets them (--vertices, --nodes, ..., --fill, --pov): as
+// a user would at start, the fields typed and Regenerate pressed, the buttons clicked.
+// Pairs with yoyodlg.h.
+#pragma once
+
+#include <vector>
+
+#include "form/command_line.h"
+#include "yoyo/yoyodlg.h"
+
+// The settings, with the ranges they take.
+const std::vector<form::Setting>& Settings();
+// Applies opt.settings in the order given; when a field was given, the start-up generation is
+// cancelled and a new one started from the fields, as two clicks on Regenerate do.
+void ApplySettings(CYoyoDlg& dialog, const form::Options& opt);
