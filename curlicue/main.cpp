@@ -1,5 +1,6 @@
 // curlicue: two trees of branching spirals. No arguments: the window; --headless: N frames of
 // the same form without a display, the paint box written as a PNG.
+#include <exception>
 
 #include "curlicue/icon.h"
 #include "curlicue/screen_modes.h"
@@ -8,6 +9,7 @@
 #include "form/application.h"
 #include "form/headless_run.h"
 #include "form/saver.h"
+#include "form/signals.h"
 #include "form/startup.h"
 #include "form/window_options.h"
 
@@ -25,7 +27,8 @@ int RunHeadless(const form::Options& o) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
+  form::CatchStopSignals();
   form::Options options;
   if (const auto status = form::ReadCommandLine(argc, argv, "curlicue", false, options, Settings()))
     return *status;
@@ -39,4 +42,6 @@ int main(int argc, char** argv) {
   SetUpWindowModes(f);
   form::ApplyWindowOptions(app, f, options);
   return app.Run(f);
+} catch (const std::exception& e) {
+  return form::EndWithException("curlicue", e);
 }

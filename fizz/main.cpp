@@ -1,6 +1,7 @@
 // fizz: the bubble scene. No arguments for the window; --headless runs the same frames
 // through an EGL context and can write the last picture to a PNG file.
 #include <cstdio>
+#include <exception>
 #include <vector>
 
 #include "fizz/icon.h"
@@ -9,6 +10,7 @@
 #include "form/application.h"
 #include "form/headless_run.h"
 #include "form/saver.h"
+#include "form/signals.h"
 #include "form/startup.h"
 #include "form/window_options.h"
 
@@ -40,7 +42,8 @@ int RunHeadless(const form::Options& opt) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
+  form::CatchStopSignals();
   form::Options opt;
   if (const auto status = form::ReadCommandLine(argc, argv, "fizz", false, opt)) return *status;
   if (opt.headless) return RunHeadless(opt);
@@ -58,4 +61,6 @@ int main(int argc, char** argv) {
   }
   app.ExitInstance();
   return status;
+} catch (const std::exception& e) {
+  return form::EndWithException("fizz", e);
 }

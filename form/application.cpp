@@ -185,6 +185,7 @@ int Application::Run(Form& main) {
       while (Fl_Window* w = Fl::first_window()) w->hide();
     });
   }
+  StopSignalsToLoop();
   main.Show();
   // Only closing (or a stop signal) ends the program: a minimised window is still shown.
   while (main.Shown() && !StopRequested()) Fl::wait(1e20);

@@ -13,6 +13,7 @@ namespace form {
 double RunFrames(Application& app, int frames) {
   const auto start = std::chrono::steady_clock::now();
   CatchStopSignals();
+  StopSignalsToLoop();  // a stop signal ends the frames early; the picture is still written
   int done = 0;
   for (; done < frames && !StopRequested(); ++done) app.RunIdle();
   const double seconds =
@@ -31,11 +32,14 @@ int FinishHeadless(const std::string& program, const Options& opt, double fps, i
     std::fprintf(stderr, "%s: no drawing area (%dx%d pixels)%s; %s not written\n", program.c_str(),
                  width, height, size.c_str(), opt.png.c_str());
     status = 1;
-  } else if (!opt.png.empty() && !WritePng(opt.png, width, height, pixels)) {
-    std::fprintf(stderr, "%s: cannot write %s\n", program.c_str(), opt.png.c_str());
+  } else if (std::string reason;
+             !opt.png.empty() && !WritePng(opt.png, width, height, pixels, &reason)) {
+    std::fprintf(stderr, "%s: cannot write %s: %s\n", program.c_str(), opt.png.c_str(),
+                 reason.c_str());
     status = 1;
   }
-  std::printf("%.1f fps\n", fps);
+  // With the picture on standard output, the rate goes where it cannot spoil it.
+  std::fprintf(opt.png == "-" ? stderr : stdout, "%.1f fps\n", fps);
   return status;
 }
 

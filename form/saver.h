@@ -66,9 +66,11 @@ class Saver {
   Saver(const Saver&) = delete;
   Saver& operator=(const Saver&) = delete;
 
-  // Opens the display and finds the window, and sizes the drawing area to it; false with
-  // `error` set when either cannot be had.
-  bool Open(std::string& error);
+  // Opens the display and finds the window, and sizes the drawing area to it. kWindowGone
+  // when the window is not there (any more): the normal end. kFailed, with `error` set, when
+  // the display cannot be opened or the window cannot be drawn into.
+  enum class Opened { kYes, kWindowGone, kFailed };
+  Opened Open(std::string& error);
   // One pass: the window's events, one frame, its present, then the wait that the cap asks
   // for. False once the window is gone or a stop signal came.
   bool Step();
@@ -77,8 +79,8 @@ class Saver {
   int Width() const;
   int Height() const;
 
-  // Open, then Step until the end. The exit status: 0, or 1 when Open failed (the error is
-  // printed with `program` in front).
+  // Open, then Step until the end. The exit status: 0 (the window went, at any time, or a
+  // stop signal came), or 1 when Open failed (the error is printed with `program` in front).
   int Run(const std::string& program);
 
  private:

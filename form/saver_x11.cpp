@@ -20,6 +20,7 @@
 #include "form/saver.h"
 #include "form/shm_image.h"
 #include "form/signals.h"
+#include "form/startup.h"
 
 namespace form {
 namespace {
@@ -181,17 +182,16 @@ int Saver::Height() const {
   return x_ ? x_->height : 0;
 }
 
-bool Saver::Open(std::string& error) {
+Saver::Opened Saver::Open(std::string& error) {
   CatchStopSignals();
   x_ = std::make_unique<X>();
   X& x = *x_;
   x.cap = FrameCap(options_.max_fps);
   x.dpy = XOpenDisplay(options_.display.empty() ? nullptr : options_.display.c_str());
   if (!x.dpy) {
-    error = "cannot open display " +
-            (options_.display.empty() ? std::string(XDisplayName(nullptr)) : options_.display);
+    error = NoDisplayText(options_.display);
     x_.reset();
-    return false;
+    return Opened::kFailed;
   }
   g_window_gone = g_shm_failed = false;
   int event_base = 0, error_base = 0;
@@ -199,13 +199,26 @@ bool Saver::Open(std::string& error) {
     g_shm_opcode = -1;
   x.old_handler = XSetErrorHandler(OnXError);
   x.win = options_.root ? DefaultRootWindow(x.dpy) : options_.window;
+  // A window that is gone by now (a daemon that unblanked while we started) is the normal
+  // end, as when it goes later.
   XWindowAttributes a{};
-  if (x.win == 0 || !XGetWindowAttributes(x.dpy, x.win, &a) || g_window_gone) {
-    char id[32];
-    std::snprintf(id, sizeof id, "0x%lx", x.win);
-    error = std::string("no window ") + id;
+  if (!XGetWindowAttributes(x.dpy, x.win, &a) || g_window_gone) {
     x_.reset();
-    return false;
+    return Opened::kWindowGone;
+  }
+  char id[32];
+  std::snprintf(id, sizeof id, "0x%lx", x.win);
+  // Checked before anything is made for it: X would refuse a graphics context on it.
+  if (a.c_class == InputOnly) {
+    error = std::string("the window ") + id + " cannot be drawn into: it is an input-only window";
+    x_.reset();
+    return Opened::kFailed;
+  }
+  if (a.depth != 24 && a.depth != 32) {
+    error = std::string("the window ") + id + "'s visual is not 24-bit true colour (depth " +
+            std::to_string(a.depth) + ")";
+    x_.reset();
+    return Opened::kFailed;
   }
   x.width = std::max(a.width, 1);
   x.height = std::max(a.height, 1);
@@ -217,20 +230,15 @@ bool Saver::Open(std::string& error) {
   x.gc = XCreateGC(x.dpy, x.win, 0, nullptr);
   XSync(x.dpy, False);
   if (g_window_gone) {
-    error = "the window went away";
     x_.reset();
-    return false;
-  }
-  if (x.depth != 24 && x.depth != 32) {
-    error = "the window's visual is not 24-bit true colour";
-    x_.reset();
-    return false;
+    return Opened::kWindowGone;
   }
   const char* mode = std::getenv("FORM_PRESENT");
   if (!(mode && std::strcmp(mode, "drawimage") == 0) && ShmUsable(x.dpy, x.visual, x.depth))
     x.shm = std::make_unique<ShmImage>(x.dpy, x.visual, x.depth);
   hooks_.resize(x.width, x.height);
-  return true;
+  StopSignalsToLoop();
+  return Opened::kYes;
 }
 
 bool Saver::Step() {
@@ -260,9 +268,14 @@ bool Saver::Step() {
 
 int Saver::Run(const std::string& program) {
   std::string error;
-  if (!Open(error)) {
-    std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
-    return 1;
+  switch (Open(error)) {
+    case Opened::kYes:
+      break;
+    case Opened::kWindowGone:
+      return 0;
+    case Opened::kFailed:
+      std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
+      return 1;
   }
   while (Step()) {
   }

@@ -4,6 +4,7 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
+#include <FL/fl_ask.H>
 #include <FL/x.H>
 
 #include <cctype>
@@ -46,6 +47,23 @@ int ReadXOption(int argc, const char* const* argv, int i) {
 }
 
 }  // namespace
+
+std::string NoDisplayText(const std::string& name) {
+  const char* tried = XDisplayName(name.empty() ? nullptr : name.c_str());
+  if (tried && *tried)
+    return std::string("cannot open display \"") + tried +
+           "\" (set DISPLAY, or run with --headless)";
+  return "no display: DISPLAY is not set (set it, or run with --headless)";
+}
+
+int EndWithException(const std::string& program, const std::exception& e) {
+  std::fprintf(stderr, "%s: %s\n", program.c_str(), e.what());
+  if (fl_display) {
+    fl_message_title(program.c_str());
+    fl_alert("%s", e.what());
+  }
+  return 1;
+}
 
 void ShowWithXOptions(Fl_Window* w) {
   std::vector<char*>& saved = SavedXOptions();
@@ -97,13 +115,7 @@ std::optional<int> ReadCommandLine(int argc, const char* const* argv, const std:
   // -display has set DISPLAY, and hand the connection over.
   Display* display = XOpenDisplay(nullptr);
   if (!display) {
-    const char* name = XDisplayName(nullptr);
-    if (name && *name)
-      std::fprintf(stderr, "%s: cannot open display \"%s\" (set DISPLAY, or run with --headless)\n",
-                   program.c_str(), name);
-    else
-      std::fprintf(stderr, "%s: no display: DISPLAY is not set (set it, or run with --headless)\n",
-                   program.c_str());
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), NoDisplayText("").c_str());
     return 1;
   }
   fl_open_display(display);

@@ -1,8 +1,10 @@
 // The start of every program: its command line read, --help and --version answered, and for
 // the window the display opened, with one clear line when there is none.
-// offers: ReadCommandLine; not offered: the headless run itself (form/headless_run.h).
+// offers: ReadCommandLine, NoDisplayText, EndWithException; not offered: the headless run itself
+// (form/headless_run.h).
 #pragma once
 
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +12,15 @@
 #include "form/command_line.h"
 
 namespace form {
+
+// The reason no display could be opened, in one line without the program's name: the display
+// `name` tried ($DISPLAY when empty), or that DISPLAY is not set.
+std::string NoDisplayText(const std::string& name);
+
+// An exception that ends the program: "program: text" on stderr, and the message box too when
+// the program had its windows on the display that ReadCommandLine opened. Returns the exit
+// status, 1.
+int EndWithException(const std::string& program, const std::exception& e);
 
 // Reads the command line, the toolkit's X options (-display, -geometry, ...) included; they
 // apply to the first form shown. Returns the exit status when the program should end now:

@@ -5,6 +5,7 @@
 #include "form/application.h"
 #include "form/headless_run.h"
 #include "form/saver.h"
+#include "form/signals.h"
 #include "form/startup.h"
 #include "form/window_options.h"
 #include "idler/icon.h"
@@ -27,7 +28,8 @@ int RunHeadless(const form::Options& opt) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
+  form::CatchStopSignals();
   form::Options opt;
   if (const auto status = form::ReadCommandLine(argc, argv, "idler", true, opt, Settings()))
     return *status;
@@ -35,16 +37,13 @@ int main(int argc, char** argv) {
   form::Application app(opt.DrawsElsewhere());
   app.SetIdentity("idler", IdlerIcon);
   app.SetTitle("IDLER2");
-  try {
-    TForm1 f(app);
-    ApplySettings(f, opt);
-    if (opt.DrawsElsewhere())
-      return form::Saver(app, StartSaver(f), form::SaverOptionsFrom(opt)).Run("idler");
-    SetUpWindowModes(f);
-    form::ApplyWindowOptions(app, f, opt);
-    return app.Run(f);
-  } catch (const std::exception& e) {
-    app.ShowException(e);
-  }
-  return 0;
+  TForm1 f(app);
+  ApplySettings(f, opt);
+  if (opt.DrawsElsewhere())
+    return form::Saver(app, StartSaver(f), form::SaverOptionsFrom(opt)).Run("idler");
+  SetUpWindowModes(f);
+  form::ApplyWindowOptions(app, f, opt);
+  return app.Run(f);
+} catch (const std::exception& e) {
+  return form::EndWithException("idler", e);
 }

@@ -1,14 +1,26 @@
 // Every program's command line as a user meets it: --help, --version, a bad argument, no
 // display, and the toolkit's -geometry on a real window.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/window_driver.h"
 
@@ -97,6 +109,189 @@ TEST(ProgramCommandLine, TinySizesWriteThePictureOrSayWhyNot) {
   std::remove(png.c_str());
 }
 
+// A picture that cannot be written says why in the system's words and leaves what was at the
+// path as it was; "-" puts the picture on standard output and the rate on standard error.
+TEST(ProgramCommandLine, APictureThatCannotBeWrittenSaysWhy) {
+  const std::string folder = TempBase() + ".d";
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  // Root gets a full device of its own: the system's is not to be put at stake.
+  std::string full = "/dev/full";
+  if (geteuid() == 0) {
+    full = folder + "/full";
+    ASSERT_EQ(mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
+  }
+  const struct {
+    std::string path, reason;
+  } cases[] = {{folder, "Is a directory"},
+               {folder + "/missing/x.png", "No such file or directory"},
+               {full, "No space left on device"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const Result r =
+        RunProgram("env -u DISPLAY", VORN_PATH, "--headless --frames 1 --png " + c.path);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "vorn: cannot write " + c.path + ": " + c.reason + "\n");
+  }
+  struct stat st;
+  EXPECT_EQ(stat(full.c_str(), &st), 0) << "the device was removed";
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+
+  const Result r = RunProgram("env -u DISPLAY", VORN_PATH, "--headless --frames 1 --png -");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  EXPECT_NE(r.err.find(" fps\n"), std::string::npos) << r.err;
+  std::system(("rm -rf '" + folder + "'").c_str());
+}
+
+// A child process of the test's own: `argv` with DISPLAY set to `display` (unset when empty),
+// stderr on a pipe (`err`); with `few_fds`, standard input closed and only three descriptors
+// allowed.
+struct Child {
+  pid_t pid = -1;
+  int err = -1;
+};
+Child Spawn(const std::vector<std::string>& argv, const std::string& display, bool few_fds) {
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(fds[1], STDERR_FILENO);
+    close(fds[0]);
+    close(fds[1]);
+    if (display.empty())
+      unsetenv("DISPLAY");
+    else
+      setenv("DISPLAY", display.c_str(), 1);
+    if (few_fds) {
+      close(STDIN_FILENO);
+      const rlimit three{3, 3};
+      setrlimit(RLIMIT_NOFILE, &three);
+    }
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  return {pid, fds[0]};
+}
+
+// Waits up to 60 s for the child's end: its exit status, 128 + the signal that ended it, or -1
+// (the child is then killed).
+int WaitChild(Child& c) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  int status = 0;
+  pid_t done = 0;
+  while ((done = waitpid(c.pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  if (done == 0) {
+    kill(c.pid, SIGKILL);
+    waitpid(c.pid, &status, 0);
+    status = -1;
+  } else {
+    status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  close(c.err);
+  return status;
+}
+
+// Reads the child's stderr up to the first line's end (up to 60 s).
+std::string FirstLine(const Child& c) {
+  std::string line;
+  pollfd p{c.err, POLLIN, 0};
+  char ch;
+  while (poll(&p, 1, 60000) == 1 && read(c.err, &ch, 1) == 1 && ch != '\n') line += ch;
+  return line;
+}
+
+// A display that never answers: a program opening it waits in its start-up, before any window
+// exists. It listens on the abstract socket that Xlib tries first for ":N".
+class SilentDisplay {
+ public:
+  SilentDisplay() {
+    for (int n = 6000 + getpid() % 20000, tries = 0; tries < 200; ++n, ++tries) {
+      fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      sockaddr_un a{};
+      a.sun_family = AF_UNIX;
+      const std::string path = "/tmp/.X11-unix/X" + std::to_string(n);
+      std::memcpy(a.sun_path + 1, path.data(), path.size());
+      const auto len = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size());
+      if (bind(fd_, reinterpret_cast<sockaddr*>(&a), len) == 0 && listen(fd_, 8) == 0) {
+        name_ = ":" + std::to_string(n);
+        return;
+      }
+      close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~SilentDisplay() {
+    for (int c : clients_) close(c);
+    if (fd_ >= 0) close(fd_);
+  }
+  const std::string& Name() const { return name_; }
+  // Waits (up to 60 s) for a program to connect.
+  bool WaitClient() {
+    pollfd p{fd_, POLLIN, 0};
+    if (poll(&p, 1, 60000) != 1) return false;
+    const int c = accept(fd_, nullptr, nullptr);
+    if (c >= 0) clients_.push_back(c);
+    return c >= 0;
+  }
+
+ private:
+  int fd_ = -1;
+  std::string name_;
+  std::vector<int> clients_;
+};
+
+// A stop signal before any window exists (the program still waits for its display) ends the
+// program at once with status 0, in its own window's start-up and as a screensaver.
+TEST(ProgramCommandLine, AStopSignalBeforeTheWindowEndsAtOnceWithStatus0) {
+  SilentDisplay display;
+  ASSERT_FALSE(display.Name().empty());
+  const int signals[] = {SIGTERM, SIGINT, SIGHUP};
+  int turn = 0;
+  for (const Program& p : kPrograms) {
+    for (const char* mode : {"", "--root"}) {
+      const int sig = signals[turn++ % 3];
+      SCOPED_TRACE(std::string(p.name) + " " + mode + " signal " + std::to_string(sig));
+      std::vector<std::string> argv{p.path};
+      if (*mode) argv.push_back(mode);
+      Child c = Spawn(argv, display.Name(), false);
+      ASSERT_GT(c.pid, 0);
+      ASSERT_TRUE(display.WaitClient());
+      kill(c.pid, sig);
+      EXPECT_EQ(WaitChild(c), 0);
+    }
+  }
+}
+
+// Without a descriptor to spare for the stop signals' pipe the program says so, and a stop
+// signal still ends it with status 0.
+TEST(ProgramCommandLine, NoPipeForTheStopSignalsIsSaidAndTheyStillEndTheProgram) {
+  Child c = Spawn({VORN_PATH, "--headless", "--frames", "2000000000"}, "", true);
+  ASSERT_GT(c.pid, 0);
+  EXPECT_EQ(FirstLine(c),
+            "vorn: a stop signal will end the program at once (no pipe: Too many open files)");
+  kill(c.pid, SIGTERM);
+  EXPECT_EQ(WaitChild(c), 0);
+}
+
+// An exception that ends a program gives status 1 and its text on stderr (it used to abort):
+// here fizz's picture of 16384 x 16384 pixels, which 1 GB of address space cannot hold. The
+// other programs meet such a failure in a handler, which shows it and goes on, or only after
+// seconds of drawing; they end the same way through the same code.
+TEST(ProgramCommandLine, AnExceptionThatEndsTheProgramIsSaidWithStatus1) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#endif
+  const Result r = RunProgram("ulimit -v 1000000; env -u DISPLAY", FIZZ_PATH,
+                              "--headless --frames 1 --size 16384x16384");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "fizz: std::bad_alloc\n");
+}
+
 TEST(ProgramCommandLine, HelpVersionAndBadArguments) {
   for (const Program& p : kPrograms) {
     SCOPED_TRACE(p.name);
@@ -151,6 +346,22 @@ TEST(ProgramCommandLine, NoDisplayIsOneLineAndStatus1) {
     r = RunProgram("env DISPLAY=:12345", p.path, "-display :23456");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("\":23456"), std::string::npos) << r.err;
+
+    // As a screensaver the same words, naming the display.
+    for (const char* saver : {"--root", "--window-id 0x400001"}) {
+      SCOPED_TRACE(saver);
+      r = RunProgram("env -u DISPLAY", p.path, saver);
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.err,
+                name + ": no display: DISPLAY is not set (set it, or run with --headless)\n");
+      r = RunProgram("env DISPLAY=:12345", p.path, saver);
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.err,
+                name + ": cannot open display \":12345\" (set DISPLAY, or run with --headless)\n");
+    }
+    r = RunProgram("env -u DISPLAY XSCREENSAVER_WINDOW=0x400001", p.path, "");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("DISPLAY is not set"), std::string::npos) << r.err;
   }
 }
 

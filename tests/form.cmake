@@ -8,3 +8,5 @@ if(TARGET idler_form)
 endif()
 # Frame cap, meter and overlay: plain memory and a clock, no display.
 toys_test(frame_rate_test SOURCES frame_rate_test.cpp LIBS form_core)
+# PNG writing against devices, FIFOs, links, read-only folders and full disks.
+toys_test(png_file_test SOURCES png_file_test.cpp LIBS form_png)

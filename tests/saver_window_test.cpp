@@ -3,14 +3,20 @@
 // stop signal ending a running toy with status 0; full screen through the window manager.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <ostream>
+#include <sstream>
 #include <string>
 
 #include "tests/window_driver.h"
+
+// Last: its macros (None, Status) would break the headers above.
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -69,7 +75,107 @@ bool PictureFills(const Screenshot& s, int w, int h) {
          x1 - x0 > w / 4 && y1 - y0 > h / 4;
 }
 
+// The toy started as a daemon would start it, its standard error kept in a file of the
+// test's own; `env` goes in front (e.g. "XSCREENSAVER_WINDOW=0x400001").
+bool LaunchAsDaemon(WindowDriver& d, const Toy& toy, const std::string& env,
+                    const std::string& args, const std::string& err) {
+  return d.Launch("/bin/sh", {"-c", "exec env " + env + " " + toy.path + " " + args + " 2>" + err});
+}
+
+std::string Slurp(const std::string& path) {
+  std::ifstream f(path);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+std::string ErrFile(const Toy& toy) {
+  return testing::TempDir() + "saver_" + std::to_string(getpid()) + "_" + toy.name + ".err";
+}
+
+// What the driver does not offer: windows of kinds a daemon might hand out, and what other
+// clients asked of a window, over a connection of the test's own.
+class OwnConnection {
+ public:
+  explicit OwnConnection(const std::string& display) : dpy_(XOpenDisplay(display.c_str())) {}
+  ~OwnConnection() {
+    if (dpy_) XCloseDisplay(dpy_);
+  }
+  bool Ok() const { return dpy_ != nullptr; }
+  unsigned long InputOnlyWindow() {
+    const Window w = XCreateWindow(dpy_, DefaultRootWindow(dpy_), 10, 10, 200, 100, 0, 0, InputOnly,
+                                   CopyFromParent, 0, nullptr);
+    XMapWindow(dpy_, w);
+    XSync(dpy_, False);
+    return w;
+  }
+  void Destroy(unsigned long w) {
+    XDestroyWindow(dpy_, w);
+    XSync(dpy_, False);
+  }
+  // Some client (the toy) follows the window's size and end.
+  bool Watched(unsigned long w) {
+    XWindowAttributes a{};
+    return XGetWindowAttributes(dpy_, w, &a) && (a.all_event_masks & StructureNotifyMask);
+  }
+
+ private:
+  Display* dpy_;
+};
+
 class SaverWindow : public testing::TestWithParam<Toy> {};
+
+// A daemon that unblanks while the toy starts destroys the window at any moment: before the
+// toy looks at it, while it starts, once it follows the window, after its first picture.
+// Each is the normal end: status 0 and nothing said.
+TEST_P(SaverWindow, AHostWindowGoneAtAnyMomentOfStartUpIsTheNormalEnd) {
+  WindowDriver d;
+  ASSERT_TRUE(d.DisplayReady());
+  OwnConnection own(d.Display());
+  ASSERT_TRUE(own.Ok());
+  const Toy& toy = GetParam();
+  const std::string err = ErrFile(toy);
+  enum Moment { kBeforeStart, kAtOnce, kWatched, kPictureShown };
+  for (Moment moment : {kBeforeStart, kAtOnce, kWatched, kPictureShown}) {
+    SCOPED_TRACE(moment);
+    const unsigned long win = d.CreateWindow(100, 80, 320, 200, kMagenta);
+    ASSERT_NE(win, 0u);
+    if (moment == kBeforeStart) d.DestroyTarget();
+    // The daemon's two ways of naming the window.
+    if (moment == kAtOnce)
+      ASSERT_TRUE(LaunchAsDaemon(d, toy, "XSCREENSAVER_WINDOW=" + Hex(win), "", err));
+    else
+      ASSERT_TRUE(LaunchAsDaemon(d, toy, "", "--window-id " + Hex(win), err));
+    if (moment == kWatched) ASSERT_TRUE(d.WaitFor([&] { return own.Watched(win); }));
+    if (moment == kPictureShown)
+      ASSERT_TRUE(d.WaitFor([&] {
+        const Screenshot s = d.ShootWindow();
+        return s.width == 320 && s.At(160, 100) != kMagenta;
+      }));
+    if (moment != kBeforeStart) d.DestroyTarget();
+    EXPECT_EQ(d.WaitExit(), 0);
+    EXPECT_EQ(Slurp(err), "");
+  }
+  std::remove(err.c_str());
+}
+
+// A window that takes input only cannot show a picture: said plainly, before anything is made
+// for it (no raw X errors), with status 1.
+TEST_P(SaverWindow, AnInputOnlyWindowIsRefusedPlainly) {
+  WindowDriver d;
+  ASSERT_TRUE(d.DisplayReady());
+  OwnConnection own(d.Display());
+  ASSERT_TRUE(own.Ok());
+  const unsigned long win = own.InputOnlyWindow();
+  const Toy& toy = GetParam();
+  const std::string err = ErrFile(toy);
+  ASSERT_TRUE(LaunchAsDaemon(d, toy, "", "--window-id " + Hex(win), err));
+  EXPECT_EQ(d.WaitExit(), 1);
+  EXPECT_EQ(Slurp(err), std::string(toy.name) + ": the window " + Hex(win) +
+                            " cannot be drawn into: it is an input-only window\n");
+  std::remove(err.c_str());
+  own.Destroy(win);
+}
 
 TEST_P(SaverWindow, DrawsIntoTheGivenWindowOnlyFollowsItsSizeAndEndsWithIt) {
   WindowDriver d;

@@ -5,7 +5,9 @@
 
 #include <cfloat>
 #include <climits>
+#include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "form/application.h"
@@ -15,6 +17,19 @@
 #include "yoyo/fieldtext.h"
 #include "yoyo/settings.h"
 #include "yoyo/yoyodlg.h"
+
+// Arrays that the scene objects ask for without exceptions fail from this many bytes on, as
+// they would with the memory gone.
+size_t g_nothrow_arrays_fail_from = SIZE_MAX;
+
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+  if (n >= g_nothrow_arrays_fail_from) return nullptr;
+  try {
+    return ::operator new[](n);
+  } catch (...) {
+    return nullptr;
+  }
+}
 
 namespace {
 
@@ -122,6 +137,35 @@ TEST_F(DialogTest, ZeroPointsCompleteOnTheNextFrame) {
   dlg->Frame();
   EXPECT_FALSE(dlg->generating);
   EXPECT_EQ(dlg->Regenerate.Caption(), "Regenerate");
+}
+
+// A cloud that cannot have its memory is said, not left blank in silence; the dialog goes
+// on, and regenerates once memory is there again. First the points themselves (1600 of 12
+// bytes each), then only the draw buffer (32 bytes a point).
+TEST_F(DialogTest, ACloudWithoutMemoryIsSaidAndTheDialogGoesOn) {
+  struct Case {
+    size_t fail_from;
+    const char* said;
+    const char* num_verts;
+    bool drawable;  // an empty cloud's buffers are had
+  } cases[] = {{1600 * 12, "Not enough memory for 1600 points.\n", "0", true},
+               {1600 * 32, "Not enough memory to draw 1600 points.\n", "1600", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
+    Cancel();
+    testing::internal::CaptureStderr();
+    g_nothrow_arrays_fail_from = c.fail_from;
+    dlg->Regenerate.Click();
+    g_nothrow_arrays_fail_from = SIZE_MAX;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+    EXPECT_EQ(dlg->NumVerts.Text(), c.num_verts);
+    EXPECT_EQ(dlg->cloud->buffersReady, c.drawable);
+    Cancel();
+    dlg->NumVerts.SetText("1600");
+    dlg->Regenerate.Click();
+    EXPECT_TRUE(dlg->cloud->buffersReady);
+    EXPECT_EQ(dlg->cloud->vertexCount, 1600);
+  }
 }
 
 TEST_F(DialogTest, NoNodesNeverCompletesUntilCancelled) {

@@ -6,6 +6,7 @@
 #include "form/application.h"
 #include "form/headless_run.h"
 #include "form/saver.h"
+#include "form/signals.h"
 #include "form/startup.h"
 #include "form/window_options.h"
 #include "vorn/icon.h"
@@ -14,30 +15,28 @@
 #include "vorn/tform1.h"
 #include "vorn/tokbottomdlg.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
+  form::CatchStopSignals();
   form::Options opt;
   if (const auto status = form::ReadCommandLine(argc, argv, "vorn", false, opt, Settings()))
     return *status;
   form::Application app(opt.headless || opt.DrawsElsewhere());
   app.SetIdentity("vorn", VornIcon);
-  try {
-    TOKBottomDlg OKBottomDlg;
-    TForm1 Form1(app, OKBottomDlg);
-    ApplySettings(Form1, opt);
-    if (opt.DrawsElsewhere())
-      return form::Saver(app, StartSaver(Form1), form::SaverOptionsFrom(opt)).Run("vorn");
-    if (!opt.headless) {
-      SetUpWindowModes(Form1);
-      form::ApplyWindowOptions(app, Form1, opt);
-      return app.Run(Form1);
-    }
-
-    if (opt.width > 0) Form1.SimulateResize(opt.width, opt.height);
-    const double fps = form::RunFrames(app, opt.frames);
-    const form::Canvas& c = Form1.GetCanvas();
-    return form::FinishHeadless("vorn", opt, fps, c.Width(), c.Height(), c.Native());
-  } catch (const std::exception& e) {
-    app.ShowException(e);
-    return 0;
+  TOKBottomDlg OKBottomDlg;
+  TForm1 Form1(app, OKBottomDlg);
+  ApplySettings(Form1, opt);
+  if (opt.DrawsElsewhere())
+    return form::Saver(app, StartSaver(Form1), form::SaverOptionsFrom(opt)).Run("vorn");
+  if (!opt.headless) {
+    SetUpWindowModes(Form1);
+    form::ApplyWindowOptions(app, Form1, opt);
+    return app.Run(Form1);
   }
+
+  if (opt.width > 0) Form1.SimulateResize(opt.width, opt.height);
+  const double fps = form::RunFrames(app, opt.frames);
+  const form::Canvas& c = Form1.GetCanvas();
+  return form::FinishHeadless("vorn", opt, fps, c.Width(), c.Height(), c.Native());
+} catch (const std::exception& e) {
+  return form::EndWithException("vorn", e);
 }

@@ -1,10 +1,12 @@
 // yoyo: the dialog on screen, or --headless frames of the same code written to a PNG file.
 #include <cstdio>
+#include <exception>
 #include <vector>
 
 #include "form/application.h"
 #include "form/headless_run.h"
 #include "form/saver.h"
+#include "form/signals.h"
 #include "form/startup.h"
 #include "form/window_options.h"
 #include "gfx/context.h"
@@ -45,7 +47,8 @@ int RunHeadless(const form::Options& opt) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
+  form::CatchStopSignals();
   form::Options opt;
   if (const auto status = form::ReadCommandLine(argc, argv, "yoyo", false, opt, Settings()))
     return *status;
@@ -65,4 +68,6 @@ int main(int argc, char** argv) {
   }
   theApp.ExitInstance();
   return status;
+} catch (const std::exception& e) {
+  return form::EndWithException("yoyo", e);
 }

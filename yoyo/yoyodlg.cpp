@@ -3,6 +3,8 @@
 #include "yoyo/yoyodlg.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <stdexcept>
 
 #include "form/application.h"
 #include "form/context_menu.h"
@@ -24,6 +26,22 @@ std::string Text(int32_t n) {
 }
 std::string Text3(float x) {
   return FieldFormat("%.3f", static_cast<double>(x));
+}
+
+// A failure of our own that the user should know of: shown as the framework shows an
+// exception (a message box, deferred out of the idle call; stderr headless), and the
+// dialog goes on.
+void Say(const std::string& text) {
+  if (form::Application* app = form::Application::Current())
+    app->ShowException(std::runtime_error(text));
+  else
+    std::fprintf(stderr, "yoyo: %s\n", text.c_str());
+}
+
+// Both draw buffers of the cloud, or a word that it cannot be drawn.
+void AllocCloudBuffers(SceneObject& cloud) {
+  if (cloud.AllocBuffers() != 0)
+    Say("Not enough memory to draw " + Text(cloud.vertexCount) + " points");
 }
 
 }  // namespace
@@ -141,7 +159,7 @@ void CYoyoDlg::OnInitDialog() {
   model.reset();
   cloud.reset();
   generating = false;
-  scene.Attach(&renderer, &DrawArea);
+  if (scene.Attach(&renderer, &DrawArea) != 0) Say("No drawing area for the scene");
   Generate(6, 10.0f, 3.0f, 2.0f, 0.25f, 0.01f, 1600);
 }
 
@@ -165,7 +183,7 @@ void CYoyoDlg::Generate(int32_t nodes, float radius, float mass, float pow, floa
   model->level = level_;
   model->range = range_;
   model->PlaceNodes(nodes, radius, mass, pow);
-  cloud->AllocVertices(n);
+  if (cloud->AllocVertices(n) != 0) Say("Not enough memory for " + Text(n) + " points");
   generated = model->Sample(*cloud, level_, range_, 0, 10, generator);
   level = level_;
   range = range_;
@@ -173,7 +191,7 @@ void CYoyoDlg::Generate(int32_t nodes, float radius, float mass, float pow, floa
   cloud->mode = 2;
   cloud->color = {1.0f, 1.0f, 1.0f};
   cloud->specular = {0.0f, 0.0f, 0.0f};
-  cloud->AllocBuffers();
+  AllocCloudBuffers(*cloud);
   cloud->FillBuffers();
   HideUnsampled();
   UpdateFields();
@@ -186,7 +204,7 @@ void CYoyoDlg::GenerationStep() {
   Regenerate.SetCaption(FieldFormat("cancel %d", n - generated - 1));
   if (generated >= n - 1) {
     generating = false;
-    cloud->AllocBuffers();
+    AllocCloudBuffers(*cloud);
     Regenerate.SetCaption("Regenerate");
   }
   // The cloud fills in on screen as its points are found.
@@ -244,6 +262,7 @@ void CYoyoDlg::OnSize(int cx, int cy) {
     DrawArea.SetBounds(0, 0, std::max(cx, 1), std::max(cy, 1));
   else
     DrawArea.SetBounds(DialogX(51), DialogY(0), std::max(cx - 75, 1), std::max(cy, 1));
+  // Unchecked by design: a renderer that cannot rebuild stays not ready and draws nothing.
   renderer.Rebuild();
 }
 
