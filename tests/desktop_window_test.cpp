@@ -57,14 +57,19 @@ TEST_P(Minimise, KeepsRunningRestoresThePictureAndOnlyCloseEnds) {
   if (c.desktop == WindowDriver::kWindowManager) {
     EXPECT_TRUE(WindowDriver::Has(d.WmState(), "_NET_WM_STATE_HIDDEN"));
   }
-  // Frames go on while the window is away: the program keeps using the processor.
+  // Frames go on while the window is away, as wanted: the idle loop runs whenever the queue
+  // is empty, minimised or not, and the animation advances per frame, so a program that
+  // paused would show a different picture on restoring than one that never was minimised.
+  // Half a second of processor time is many frames, and comes within the deadline however
+  // busy the machine.
   const double cpu = d.CpuSeconds();
   ASSERT_GE(cpu, 0.0) << "ended on minimise with status " << d.ExitStatus();
   if (c.draws_on_its_own) {
     EXPECT_TRUE(d.WaitFor([&] { return d.CpuSeconds() > cpu + 0.5; }))
         << "no frames while minimised";
   } else {
-    WindowDriver::Nap(1000);
+    // A program that only draws when asked must not end while away: watched for a second.
+    EXPECT_FALSE(d.WaitFor([&] { return !d.Running(); }, 1.0));
   }
   ASSERT_TRUE(d.Running()) << "ended on minimise with status " << d.ExitStatus();
 

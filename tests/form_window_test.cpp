@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "form/application.h"
@@ -85,15 +86,49 @@ TEST_F(ShownForm, HandlersDoNotRunWhileTheFormIsTakenApart) {
   PumpUntil([] { return true; });
 }
 
-// The idler's form, whose mouse handler moves its swirl's attractor.
+// Wraps `handler` so that a call once `dying` is set is counted and goes no further.
+template <class... Args>
+void CountAfterDeath(std::function<void(Args...)>& handler, const bool& dying, int& after) {
+  handler = [inner = handler, &dying, &after](Args... args) {
+    if (dying) {
+      ++after;
+      return;
+    }
+    if (inner) inner(args...);
+  };
+}
+
+// The idler's form, whose handlers (the mouse moves its swirl's attractor) are counted from
+// the first moment of its destruction on.
+struct CountedIdler : TForm1 {
+  CountedIdler(form::Application& app, bool& dying, int& after) : TForm1(app, 7u), dying_(dying) {
+    CountAfterDeath(OnMouseMove, dying, after);
+    CountAfterDeath(OnMouseDown, dying, after);
+    CountAfterDeath(OnMouseUp, dying, after);
+    CountAfterDeath(OnClick, dying, after);
+    CountAfterDeath(OnResize, dying, after);
+    CountAfterDeath(Clear.OnChange, dying, after);
+    CountAfterDeath(XFreq.OnChange, dying, after);
+    CountAfterDeath(YFreq.OnChange, dying, after);
+  }
+  ~CountedIdler() override { dying_ = true; }
+  bool& dying_;
+};
+
 TEST_F(ShownForm, IdlerFormCanBeDestroyedWhileShown) {
   form::Application app;
-  auto f = std::make_unique<TForm1>(app, 7u);
+  bool dying = false;
+  int after = 0;
+  auto f = std::make_unique<CountedIdler>(app, dying, after);
   const float start = f->swirl->attractors[0].pos.x;
   ShowUnderPointer(*f, "VornDots Win32", [&] { return f->swirl->attractors[0].pos.x != start; });
   app.ClearOnIdle();
-  f.reset();  // under ASan a handler reaching the freed swirl would stop the test here
-  SUCCEED();
+  f.reset();
+  EXPECT_EQ(after, 0);
+  // Events still on their way to the window find nothing to call.
+  Driver().MoveTo(210, 160);
+  PumpUntil([] { return true; });
+  EXPECT_EQ(after, 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // without EGL a headless run says why and fails.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -182,9 +183,10 @@ TEST(GfxWithoutGlx, YoyoDrawsByReadBackOrLeavesABlankAreaInAUsableDialog) {
       return forced ? true : white > 300;
     }));
     if (forced) {
-      // Still black a while later, and the dialog answers: F1 opens the About box.
-      WindowDriver::Nap(500);
-      EXPECT_EQ(d.ShootWindow().Count(77, 0, 392, 375, White), 0);
+      // Still black for a while (watched, not slept through), and the dialog answers: F1
+      // opens the About box.
+      EXPECT_FALSE(
+          d.WaitFor([&] { return d.ShootWindow().Count(77, 0, 392, 375, White) > 0; }, 1.0));
       const unsigned long main_window = d.WindowId();
       d.Key("F1");
       ASSERT_TRUE(d.WaitFor([&] { return d.FindWindow("About yoyo") != 0; }));
@@ -204,7 +206,9 @@ TEST(GfxWithoutGlx, YoyoDrawsByReadBackOrLeavesABlankAreaInAUsableDialog) {
 TEST(GfxHeadless, WithoutEglTheProgramsSayWhyAndExitOne) {
   for (const std::string& program : {std::string(FIZZ_PATH), std::string(YOYO_PATH)}) {
     SCOPED_TRACE(program);
-    const std::string err = ::testing::TempDir() + "gfx_no_egl.txt";
+    // Other runs of this test may share the temporary folder.
+    const std::string err =
+        ::testing::TempDir() + "gfx_no_egl_" + std::to_string(getpid()) + ".txt";
     const std::string cmd = "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent " + program +
                             " --headless --frames 5 > /dev/null 2> " + err;
     const int status = std::system(cmd.c_str());

@@ -82,9 +82,10 @@ TEST(VornWorld, ColoursOfTheThousandDotSpread) {
 
 TEST(VornWorld, DampingSpreadsFromAOneStepShortOfB) {
   vornworld w(10000);
-  const float step = (w.dampb - w.dampa) / 1000.0f;
   EXPECT_EQ(w.damp[0], w.dampa);
-  EXPECT_EQ(w.damp[999], 999.0f * step + w.dampa);
+  // Worked out in 32-bit floats from the bit patterns of a and b: step = (b - a) / 1000 is
+  // 1.3413191e-05, and 999 x step + a rounds to the bits 0x3f7d8208 (0.99026537).
+  EXPECT_EQ(Bits(w.damp[999]), 0x3f7d8208u);
   EXPECT_LT(w.damp[999], w.dampb);
 
   const DotColor before = w.color[321];

@@ -84,10 +84,11 @@ TEST_F(OneNodeTest, FieldGradientAndForceFollowTheNode) {
   EXPECT_FLOAT_EQ(model.FieldAt(v3(2.0f, 0.0f, 0.0f)), 0.75f);
   EXPECT_FLOAT_EQ(model.FieldAt(v3(0.0f, 3.0f, 4.0f)), 0.12f);
 
-  EXPECT_EQ(0.3f / model.delta, 3.0f);
+  // Worked by hand: the field 3 / r^2 a step of 0.1 further along each axis, less its value
+  // 0.12 at r = 5, times 0.3 / 0.1 = 3: x (3 / 26.01 - 0.12) * 3, y (3 / 25.01 - 0.12) * 3.
   v3 g = model.Gradient(v3(5.0f, 0.0f, 0.0f));
-  EXPECT_NEAR(g.x, (3.0 / (5.1 * 5.1) - 3.0 / 25.0) * 3.0, 1e-5);
-  EXPECT_NEAR(g.y, (3.0 / 25.01 - 3.0 / 25.0) * 3.0, 1e-5);
+  EXPECT_NEAR(g.x, -0.0139792, 1e-6);
+  EXPECT_NEAR(g.y, -0.000143942, 1e-6);
   EXPECT_LT(g.x, 0.0f);  // towards the node
 
   v3 f = model.Force(v3(2.0f, 0.0f, 0.0f));

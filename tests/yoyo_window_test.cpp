@@ -25,10 +25,38 @@ int InArea(const Screenshot& s, bool (*pred)(uint32_t)) {
 }
 
 bool SameButton(const Screenshot& a, const Screenshot& b) {
+  if (a.width != 393 || b.width != 393) return false;
   for (int y = kButtonY0; y < kButtonY1; ++y)
     for (int x = 0; x < kButtonX1; ++x)
       if (a.At(x, y) != b.At(x, y)) return false;
   return true;
+}
+
+// Coloured pixels whose four neighbours are coloured too: the inside of filled faces. Edges
+// drawn as lines have next to none.
+int FilledInArea(const Screenshot& s) {
+  int n = 0;
+  for (int y = 1; y < kAreaY1 - 1; ++y)
+    for (int x = kAreaX0 + 1; x < kAreaX1 - 1; ++x)
+      n += Coloured(s.At(x, y)) && Coloured(s.At(x - 1, y)) && Coloured(s.At(x + 1, y)) &&
+           Coloured(s.At(x, y - 1)) && Coloured(s.At(x, y + 1));
+  return n;
+}
+
+// A look at the window once the scene has moved twice since `from` (it moves every frame):
+// whatever a frame changes had time to show, however slow the machine. Empty if it never did.
+Screenshot TwoFramesLater(WindowDriver& d, const Screenshot& from) {
+  Screenshot s = from;
+  for (int i = 0; i < 2; ++i) {
+    const Screenshot before = s;
+    if (!d.WaitFor([&] {
+          s = d.ShootWindow();
+          return s.width == 393 && before.width == 393 &&
+                 s.CountDiffering(before, kAreaX0, 0, kAreaX1, kAreaY1) > 0;
+        }))
+      return Screenshot{};
+  }
+  return s;
 }
 
 TEST(YoyoWindow, CloudCountdownFillModesRidingAndEscape) {
@@ -44,9 +72,8 @@ TEST(YoyoWindow, CloudCountdownFillModesRidingAndEscape) {
   Screenshot done;
   ASSERT_TRUE(d.WaitFor(
       [&] {
-        Screenshot a = d.ShootWindow();
-        WindowDriver::Nap(500);
-        done = d.ShootWindow();
+        const Screenshot a = d.ShootWindow();
+        done = TwoFramesLater(d, a);
         return a.width == 393 && InArea(a, White) > 300 && SameButton(a, done);
       },
       60.0));
@@ -58,10 +85,9 @@ TEST(YoyoWindow, CloudCountdownFillModesRidingAndEscape) {
   d.Click(37, 316);
   Screenshot early;
   ASSERT_TRUE(d.WaitFor([&] {
-    Screenshot a = d.ShootWindow();
-    WindowDriver::Nap(200);
-    early = d.ShootWindow();
-    return !SameButton(a, early);
+    const Screenshot a = d.ShootWindow();
+    early = TwoFramesLater(d, a);
+    return early.width == 393 && !SameButton(a, early);
   }));
   Screenshot later;
   ASSERT_TRUE(d.WaitFor([&] {
@@ -73,41 +99,43 @@ TEST(YoyoWindow, CloudCountdownFillModesRidingAndEscape) {
   // Cancelled, the caption holds still (and the button keeps the focus ring of the clicks).
   d.Click(37, 316);
   ASSERT_TRUE(d.WaitFor([&] {
-    Screenshot first = d.ShootWindow();
-    WindowDriver::Nap(300);
-    return SameButton(first, d.ShootWindow());
+    const Screenshot first = d.ShootWindow();
+    return SameButton(first, TwoFramesLater(d, first));
   }));
 
   // The picture moves on its own.
   Screenshot a = d.ShootWindow();
   ASSERT_TRUE(d.WaitFor([&] { return d.ShootWindow().CountDiffering(a) > 100; }));
 
-  // With "Stuff", solid cubes and yoyos; "wire" keeps their coloured edges; "point" leaves
-  // only white corner points.
-  auto coloured_when = [&](bool (*holds)(int)) {
-    int n = -1;
-    const bool ok = d.WaitFor([&] { return holds(n = InArea(d.ShootWindow(), Coloured)); });
-    return ok ? n : -1;
-  };
+  // With "Stuff", solid cubes and yoyos: filled coloured faces; "wire" keeps only their
+  // coloured edges, lines with no inside; "point" leaves only white corner points.
+  Screenshot shot;
   d.Click(38, 36);
   d.Click(38, 61);
-  EXPECT_GT(coloured_when([](int n) { return n > 100; }), 100);  // solid
+  EXPECT_TRUE(d.WaitFor([&] { return FilledInArea(shot = d.ShootWindow()) > 200; }))  // solid
+      << FilledInArea(shot);
   d.Click(38, 85);
-  EXPECT_GT(coloured_when([](int n) { return n > 100; }), 100);  // wire
+  EXPECT_TRUE(d.WaitFor([&] {
+    shot = d.ShootWindow();
+    const int coloured = InArea(shot, Coloured);
+    return coloured > 100 && FilledInArea(shot) < coloured / 10;
+  })) << InArea(shot, Coloured)
+      << " coloured, " << FilledInArea(shot) << " inside faces";  // wire
   d.Click(38, 110);
-  EXPECT_GE(coloured_when([](int n) { return n < 30; }), 0);  // point
+  EXPECT_TRUE(d.WaitFor([&] { return InArea(d.ShootWindow(), Coloured) < 30; }));  // point
 
   // "POV": the camera rides behind the pilot, which stays in the middle of the picture.
   d.Click(38, 85);
   d.Click(19, 11);
   const int cx = (kAreaX0 + kAreaX1) / 2, cy = kAreaY1 / 2;
-  auto pilot = [&] {
-    return d.ShootWindow().Count(cx - 30, cy - 30, cx + 30, cy + 30, Coloured) > 20;
+  auto pilot = [&](const Screenshot& s) {
+    return s.width == 393 && s.Count(cx - 30, cy - 30, cx + 30, cy + 30, Coloured) > 20;
   };
-  ASSERT_TRUE(d.WaitFor(pilot));
+  Screenshot riding;
+  ASSERT_TRUE(d.WaitFor([&] { return pilot(riding = d.ShootWindow()); }));
   for (int i = 0; i < 3; ++i) {
-    WindowDriver::Nap(200);
-    EXPECT_TRUE(pilot()) << i;
+    riding = TwoFramesLater(d, riding);
+    EXPECT_TRUE(pilot(riding)) << i;
   }
 
   d.Key("Escape");
