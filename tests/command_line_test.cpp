@@ -270,7 +270,7 @@ TEST(ProgramCommandLine, AStopSignalBeforeTheWindowEndsAtOnceWithStatus0) {
 // Without a descriptor to spare for the stop signals' pipe the program says so, and a stop
 // signal still ends it with status 0.
 TEST(ProgramCommandLine, NoPipeForTheStopSignalsIsSaidAndTheyStillEndTheProgram) {
-  Child c = Spawn({VORN_PATH, "--headless", "--frames", "2000000000"}, "", true);
+  Child c = Spawn({VORN_PATH, "--headless", "--frames", "100000000"}, "", true);
   ASSERT_GT(c.pid, 0);
   EXPECT_EQ(FirstLine(c),
             "vorn: a stop signal will end the program at once (no pipe: Too many open files)");

@@ -36,13 +36,13 @@ TEST(VornWorld, FirstDotAndNumberOfTriples) {
   EXPECT_NEAR(w.pos[0].y, 3.312f, 0.0005f);
   EXPECT_EQ(w.pos[0].z, 0.0f);
 
-  // Accepted on the second triple: replay the generator by hand.
+  // Accepted on the second triple. Worked by hand from state 1: draws 4 to 6 are 1090, 11656
+  // and 7117, so x = (7117 x 0.0001 - 1) x 20 and y = (11656 x 0.0001 - 1) x 20, which in
+  // 32-bit floats are the bits 0xc0b88314 (-5.7660007) and 0x4053f7ca (3.3119988).
   Rng r;
-  for (int i = 0; i < 3; ++i) r.Next();
-  const int r1 = r.Next(), r2 = r.Next(), r3 = r.Next();
-  EXPECT_NEAR(w.pos[0].x, ((r3 % 20000) * 0.0001f - 1.0f) * 20.0f, 1e-5f);
-  EXPECT_NEAR(w.pos[0].y, ((r2 % 20000) * 0.0001f - 1.0f) * 20.0f, 1e-5f);
-  (void)r1;
+  for (int expected : {346, 130, 10982, 1090, 11656, 7117}) EXPECT_EQ(r.Next(), expected);
+  EXPECT_EQ(Bits(w.pos[0].x), 0xc0b88314u);
+  EXPECT_EQ(Bits(w.pos[0].y), 0x4053f7cau);
 
   // 1000 dots took 4113 triples of draws.
   Rng replay;
