@@ -219,8 +219,8 @@ TEST_F(PngWrite, FailuresGiveTheReasonAndLeaveNothingBehind) {
   EXPECT_EQ(Listing(dir_ + "sub"), "");
 }
 
-// A write that fails half-way (here at a file size limit) keeps the old picture as it was and
-// leaves no partial file.
+// A write that fails half-way (here at a file size limit), or a program killed half-way, keeps
+// the old picture as it was and leaves no partial file.
 TEST_F(PngWrite, AFailedWriteKeepsTheOldFileIntact) {
   const std::string path = dir_ + "keep.png";
   Put(path, "the old picture");
@@ -232,6 +232,19 @@ TEST_F(PngWrite, AFailedWriteKeepsTheOldFileIntact) {
     return form::WritePng(path, 512, 512, big_.data(), &reason) ? "written" : reason;
   });
   EXPECT_EQ(result, std::strerror(EFBIG));
+  EXPECT_EQ(Slurp(path), "the old picture");
+  EXPECT_EQ(Listing(dir_), "keep.png ");
+
+  // Killed half-way (the limit's own signal, left to end the process): still the old picture,
+  // and no partial file beside it.
+  const std::string killed = InChild([&] {
+    const rlimit limit{64 * 1024, 64 * 1024}, no_core{0, 0};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    setrlimit(RLIMIT_CORE, &no_core);
+    std::string reason;
+    return form::WritePng(path, 512, 512, big_.data(), &reason) ? "written" : reason;
+  });
+  EXPECT_EQ(killed, "crash, signal " + std::to_string(SIGXFSZ));
   EXPECT_EQ(Slurp(path), "the old picture");
   EXPECT_EQ(Listing(dir_), "keep.png ");
 }
