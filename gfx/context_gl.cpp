@@ -34,47 +34,6 @@ void AllocateDepth(unsigned buffer, int width, int height) {
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffer);
 }
 
-// The states of a fresh device (gfx/device.h), which differ from GL's own defaults; they are
-// what DeviceStates holds when constructed.
-void InitialStates() {
-  glDisable(GL_DITHER);
-  // Front faces wind clockwise on screen; culling counter-clockwise ones culls back faces.
-  glFrontFace(GL_CW);
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_TRUE);  // clears reach every depth; nothing turns writes off
-  glClearDepth(1.0);
-  glDisable(GL_FOG);
-  glFogi(GL_FOG_MODE, GL_LINEAR);
-  glHint(GL_FOG_HINT, GL_NICEST);
-  const GLfloat black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-  glFogfv(GL_FOG_COLOR, black);
-  glFogf(GL_FOG_START, 0.0f);
-  glFogf(GL_FOG_END, 1.0f);
-  glEnable(GL_LIGHTING);
-  const GLfloat zero[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, zero);
-  // Specular highlights as seen from the eye, not from infinitely far.
-  glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, GL_TRUE);
-  glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
-  for (int i = 0; i < 8; ++i) {
-    glDisable(GL_LIGHT0 + i);
-    for (GLenum what : {GL_DIFFUSE, GL_SPECULAR, GL_AMBIENT}) glLightfv(GL_LIGHT0 + i, what, zero);
-  }
-  glShadeModel(GL_SMOOTH);
-  glPointSize(1.0f);
-  glDisable(GL_TEXTURE_2D);
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glEnableClientState(GL_NORMAL_ARRAY);
-  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  // Unlit vertices have no colours of their own: they are white.
-  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-}
-
 }  // namespace
 
 Context::Impl*& BoundContext() {
@@ -99,6 +58,7 @@ Context::Context(std::unique_ptr<Platform> platform)
 Context::~Context() {
   Impl& s = *impl_;
   if (s.Use()) {
+    s.ReleaseDevice();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &s.fbo);
     glDeleteTextures(1, &s.colorBuffer);
@@ -136,10 +96,10 @@ Result Context::Init(int width, int height) {
     s.alive = false;
     return kNoDevice;
   }
-  InitialStates();
-  s.want = s.have = DeviceStates{};
-  SendMaterial(s.have.material, s.have.specular);
-  s.arrays = nullptr;
+  if (!s.InitDevice()) {
+    s.alive = false;
+    return kNoDevice;
+  }
   s.platform->Attach(this);
   return kOk;
 }

@@ -1,31 +1,48 @@
-// The device on fixed-function OpenGL. Row-major row-vector matrices load into GL unchanged
-// (GL reads them column-major, which transposes them into its column-vector convention).
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/gl.h>
-#include <GL/glext.h>
-
+// The device on GLSL shaders and buffer objects, in the GL subset that desktop GL 3.3 core,
+// GLES 3.0 and WebGL2 share. States become uniforms of one program (device_program.cpp); draws
+// from memory are copied into stream buffers. Wire and point fill of triangles are drawn as
+// lines and points of the triangles' edges and corners, culled here, as GLES has no polygon
+// modes.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "gfx/device_program.h"
+#include "gfx/device_stream.h"
+#include "gfx/gl_api.h"
 #include "gfx/platform.h"
 
 namespace gfx {
+
+struct DeviceGl {
+  DeviceProgram program;
+  unsigned vertexArray = 0;
+  StreamBuffer vertices;
+  StreamBuffer indices;
+  size_t vertexOffset = ~size_t{0};  // where the attributes point now
+  // What the uniforms hold, so that only changes are sent.
+  bool lit = true;
+  Material material;
+  bool specular = false;
+  uint32_t ambient = 0;
+  bool fog = false;
+  uint32_t fogColor = 0;
+  float fogStart = 0.0f;
+  float fogEnd = 1.0f;
+  bool colorsDirty = true;      // material, specular, ambient or lights changed
+  std::vector<uint16_t> edges;  // wire and point fill: the lines or corners drawn
+};
+
+void DeviceGlFree::operator()(DeviceGl* gl) const {
+  delete gl;
+}
+
 namespace {
 
-void SetColor(GLenum light_or_face, GLenum what, const Color4& c, bool material) {
-  const GLfloat v[4] = {c.r, c.g, c.b, c.a};
-  if (material)
-    glMaterialfv(light_or_face, what, v);
-  else
-    glLightfv(light_or_face, what, v);
-}
-
-void Toggle(GLenum cap, bool on) {
-  if (on)
-    glEnable(cap);
-  else
-    glDisable(cap);
-}
+constexpr size_t kVertexStream = 4u << 20;
+constexpr size_t kIndexStream = 1u << 20;
 
 GLenum ToGl(Primitive p) {
   switch (p) {
@@ -47,11 +64,11 @@ bool Same(const void* a, const void* b, size_t n) {
   return std::memcmp(a, b, n) == 0;
 }
 
-void SendLightColors(int index, const Light& light) {
-  const GLenum id = GL_LIGHT0 + index;
-  SetColor(id, GL_DIFFUSE, light.diffuse, false);
-  SetColor(id, GL_SPECULAR, light.specular, false);
-  SetColor(id, GL_AMBIENT, light.ambient, false);
+void Toggle(GLenum cap, bool on) {
+  if (on)
+    glEnable(cap);
+  else
+    glDisable(cap);
 }
 
 void SendCull(Cull cull) {
@@ -63,36 +80,86 @@ void SendCull(Cull cull) {
   glCullFace(cull == Cull::Clockwise ? GL_FRONT : GL_BACK);
 }
 
-GLenum ToGl(Fill fill) {
-  switch (fill) {
-    case Fill::Point:
-      return GL_POINT;
-    case Fill::Wireframe:
-      return GL_LINE;
-    case Fill::Solid:
-      break;
-  }
-  return GL_FILL;
+float Channel(uint32_t argb, int shift) {
+  return static_cast<float>((argb >> shift) & 0xff) / 255.0f;
 }
 
-void SendColor(GLenum what, uint32_t argb, float alpha) {
-  const GLfloat c[4] = {((argb >> 16) & 0xff) / 255.0f, ((argb >> 8) & 0xff) / 255.0f,
-                        (argb & 0xff) / 255.0f, alpha};
-  if (what == GL_FOG_COLOR)
-    glFogfv(what, c);
-  else
-    glLightModelfv(what, c);
+// The inverse transpose of the 3 x 3 part of m: the cofactors over the determinant. A singular
+// matrix keeps its cofactors, which still point normals the right way.
+void NormalMatrix(const Matrix& m, float out[9]) {
+  const auto a = [&m](int r, int c) { return m.m[r][c]; };
+  const float c[9] = {a(1, 1) * a(2, 2) - a(1, 2) * a(2, 1), a(1, 2) * a(2, 0) - a(1, 0) * a(2, 2),
+                      a(1, 0) * a(2, 1) - a(1, 1) * a(2, 0), a(0, 2) * a(2, 1) - a(0, 1) * a(2, 2),
+                      a(0, 0) * a(2, 2) - a(0, 2) * a(2, 0), a(0, 1) * a(2, 0) - a(0, 0) * a(2, 1),
+                      a(0, 1) * a(1, 2) - a(0, 2) * a(1, 1), a(0, 2) * a(1, 0) - a(0, 0) * a(1, 2),
+                      a(0, 0) * a(1, 1) - a(0, 1) * a(1, 0)};
+  const float det = a(0, 0) * c[0] + a(0, 1) * c[1] + a(0, 2) * c[2];
+  const float k = det != 0.0f ? 1.0f / det : 1.0f;
+  for (int i = 0; i < 9; ++i) out[i] = c[i] * k;
+}
+
+// Whether the triangle (a, b, c) of clip-space points faces the way `cull` removes. The sign of
+// the determinant of (x, y, w) rows is the winding on screen, also for points behind the eye.
+bool Culled(Cull cull, const float* a, const float* b, const float* c) {
+  if (cull == Cull::None) return false;
+  const double det = static_cast<double>(a[0]) *
+                         (static_cast<double>(b[1]) * c[3] - static_cast<double>(b[3]) * c[1]) -
+                     static_cast<double>(a[1]) *
+                         (static_cast<double>(b[0]) * c[3] - static_cast<double>(b[3]) * c[0]) +
+                     static_cast<double>(a[3]) *
+                         (static_cast<double>(b[0]) * c[1] - static_cast<double>(b[1]) * c[0]);
+  // det > 0: counter-clockwise with y up, as on screen.
+  return cull == Cull::CounterClockwise ? det > 0.0 : det < 0.0;
 }
 
 }  // namespace
 
-void SendMaterial(const Material& material, bool specular) {
-  const GLenum face = GL_FRONT_AND_BACK;
-  SetColor(face, GL_DIFFUSE, material.diffuse, true);
-  SetColor(face, GL_AMBIENT, material.ambient, true);
-  SetColor(face, GL_EMISSION, material.emissive, true);
-  SetColor(face, GL_SPECULAR, specular ? material.specular : Color4{}, true);
-  glMaterialf(face, GL_SHININESS, std::clamp(material.power, 0.0f, 128.0f));
+bool Context::Impl::InitDevice() {
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  const bool es = version && std::strncmp(version, "OpenGL ES", 9) == 0;
+  gl.reset(new DeviceGl);
+  if (!gl->program.Build(es)) {
+    gl.reset();
+    return false;
+  }
+  DeviceGl& g = *gl;
+  glUseProgram(g.program.program);
+  // Core profiles draw nothing without a vertex array object.
+  glGenVertexArrays(1, &g.vertexArray);
+  glBindVertexArray(g.vertexArray);
+  g.vertices.Create(GL_ARRAY_BUFFER, kVertexStream);
+  g.indices.Create(GL_ELEMENT_ARRAY_BUFFER, kIndexStream);
+  glEnableVertexAttribArray(kPositionAttribute);
+  glEnableVertexAttribArray(kNormalAttribute);
+
+  // The states of a fresh device (gfx/device.h), which differ from GL's own defaults; they are
+  // what DeviceStates holds when constructed.
+  glDisable(GL_DITHER);
+  // Front faces wind clockwise on screen; culling counter-clockwise ones culls back faces.
+  glFrontFace(GL_CW);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);  // clears reach every depth; nothing turns writes off
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  want = have = DeviceStates{};
+  glUniform1i(g.program.lit, 1);
+  glUniform1i(g.program.fog, 0);
+  glUniform3f(g.program.fogColor, 0.0f, 0.0f, 0.0f);
+  glUniform2f(g.program.fogRange, 1.0f, 1.0f);
+  g.colorsDirty = true;
+  projectionDirty = lightsDirty = modelViewDirty = true;
+  return true;
+}
+
+void Context::Impl::ReleaseDevice() {
+  if (!gl) return;
+  gl->vertices.Release();
+  gl->indices.Release();
+  if (gl->vertexArray) glDeleteVertexArrays(1, &gl->vertexArray);
+  gl->program.Release();
+  gl.reset();
 }
 
 void Context::Impl::FlushStates() {
@@ -100,98 +167,163 @@ void Context::Impl::FlushStates() {
   DeviceStates& h = have;
   if (w.dither != h.dither) Toggle(GL_DITHER, h.dither = w.dither);
   if (w.cull != h.cull) SendCull(h.cull = w.cull);
-  if (w.fill != h.fill) glPolygonMode(GL_FRONT_AND_BACK, ToGl(h.fill = w.fill));
   if (w.depthTest != h.depthTest) Toggle(GL_DEPTH_TEST, h.depthTest = w.depthTest);
-  if (w.fog != h.fog) Toggle(GL_FOG, h.fog = w.fog);
-  if (w.fogColor != h.fogColor) SendColor(GL_FOG_COLOR, h.fogColor = w.fogColor, 1.0f);
-  if (!Same(&w.fogStart, &h.fogStart, sizeof(float))) glFogf(GL_FOG_START, h.fogStart = w.fogStart);
-  if (!Same(&w.fogEnd, &h.fogEnd, sizeof(float))) glFogf(GL_FOG_END, h.fogEnd = w.fogEnd);
-  if (w.lighting != h.lighting) Toggle(GL_LIGHTING, h.lighting = w.lighting);
-  if (w.ambient != h.ambient)
-    SendColor(GL_LIGHT_MODEL_AMBIENT, h.ambient = w.ambient, ((w.ambient >> 24) & 0xff) / 255.0f);
-  if (w.specular != h.specular || !Same(&w.material, &h.material, sizeof(Material))) {
-    h.specular = w.specular;
-    h.material = w.material;
-    SendMaterial(h.material, h.specular);
-  }
-  for (int i = 0; i < 8; ++i) {
-    if (!Same(&w.lights[i], &h.lights[i], sizeof(Light))) {
-      // Only the colours go now; directions follow the view in FlushTransforms.
-      if (!Same(&w.lights[i].diffuse, &h.lights[i].diffuse, 3 * sizeof(Color4)))
-        SendLightColors(i, w.lights[i]);
-      h.lights[i] = w.lights[i];
-    }
-    if (w.lightOn[i] != h.lightOn[i]) Toggle(GL_LIGHT0 + i, h.lightOn[i] = w.lightOn[i]);
-  }
 }
 
 void Context::Impl::FlushTransforms() {
+  DeviceGl& g = *gl;
+  const DeviceProgram& p = g.program;
+  const DeviceStates& w = want;
   if (projectionDirty) {
-    glMatrixMode(GL_PROJECTION);
-    if (clipControl) {
-      glLoadMatrixf(&projection.m[0][0]);
-    } else {
+    Matrix m = projection;
+    if (!clipControl) {
       // GL clips depth to -w..w: map the projection's 0..w onto it (z' = 2z - w).
       Matrix fix = Identity();
       fix.m[2][2] = 2.0f;
       fix.m[3][2] = -1.0f;
-      const Matrix p = Multiply(projection, fix);
-      glLoadMatrixf(&p.m[0][0]);
+      m = Multiply(projection, fix);
     }
-    glMatrixMode(GL_MODELVIEW);
+    glUniformMatrix4fv(p.projection, 1, GL_FALSE, &m.m[0][0]);
     projectionDirty = false;
   }
-  if (lightsDirty) {
-    // Light directions are given in world space: place them under the view alone.
-    glLoadMatrixf(&view.m[0][0]);
-    for (int i = 0; i < 8; ++i) {
-      if (!have.lightOn[i]) continue;
-      const Vec3& d = have.lights[i].direction;
-      // GL wants the way towards the light.
-      const GLfloat towards[4] = {-d.x, -d.y, -d.z, 0.0f};
-      glLightfv(GL_LIGHT0 + i, GL_POSITION, towards);
+  if (modelViewDirty) {
+    const Matrix wv = Multiply(world, view);
+    glUniformMatrix4fv(p.worldView, 1, GL_FALSE, &wv.m[0][0]);
+    float n[9];
+    NormalMatrix(wv, n);
+    glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, n);
+    modelViewDirty = false;
+  }
+  if (!Same(&w.material, &g.material, sizeof(Material)) || w.specular != g.specular ||
+      w.ambient != g.ambient) {
+    g.material = w.material;
+    g.specular = w.specular;
+    g.ambient = w.ambient;
+    g.colorsDirty = true;
+  }
+  if (lightsDirty || g.colorsDirty) {
+    // Light directions are given in world space, travelling: the shader wants the way towards
+    // each light, under the view, of unit length.
+    const Material& m = g.material;
+    float base[3] = {m.emissive.r + m.ambient.r * Channel(g.ambient, 16),
+                     m.emissive.g + m.ambient.g * Channel(g.ambient, 8),
+                     m.emissive.b + m.ambient.b * Channel(g.ambient, 0)};
+    float dir[kMaxLights][3], diffuse[kMaxLights][3], specular[kMaxLights][3];
+    int n = 0;
+    const Color4 noSpecular{};
+    const Color4& ms = g.specular ? m.specular : noSpecular;
+    for (int i = 0; i < kMaxLights; ++i) {
+      if (!w.lightOn[i]) continue;
+      const Light& l = w.lights[i];
+      base[0] += m.ambient.r * l.ambient.r;
+      base[1] += m.ambient.g * l.ambient.g;
+      base[2] += m.ambient.b * l.ambient.b;
+      const Vec3& d = l.direction;
+      float e[3];
+      for (int j = 0; j < 3; ++j)
+        e[j] = -(d.x * view.m[0][j] + d.y * view.m[1][j] + d.z * view.m[2][j]);
+      const float len = std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2]);
+      for (int j = 0; j < 3; ++j) dir[n][j] = len > 0.0f ? e[j] / len : 0.0f;
+      diffuse[n][0] = m.diffuse.r * l.diffuse.r;
+      diffuse[n][1] = m.diffuse.g * l.diffuse.g;
+      diffuse[n][2] = m.diffuse.b * l.diffuse.b;
+      specular[n][0] = ms.r * l.specular.r;
+      specular[n][1] = ms.g * l.specular.g;
+      specular[n][2] = ms.b * l.specular.b;
+      ++n;
+    }
+    glUniform3fv(p.base, 1, base);
+    glUniform1f(p.power, std::clamp(m.power, 0.0f, 128.0f));
+    glUniform1i(p.lights, n);
+    if (n > 0) {
+      glUniform3fv(p.lightDirection, n, &dir[0][0]);
+      glUniform3fv(p.lightDiffuse, n, &diffuse[0][0]);
+      glUniform3fv(p.lightSpecular, n, &specular[0][0]);
     }
     lightsDirty = false;
-    modelViewDirty = true;
+    g.colorsDirty = false;
   }
-  if (modelViewDirty) {
-    glLoadMatrixf(&view.m[0][0]);
-    glMultMatrixf(&world.m[0][0]);
-    modelViewDirty = false;
+  if (w.fog != g.fog) glUniform1i(p.fog, (g.fog = w.fog) ? 1 : 0);
+  if (w.fogColor != g.fogColor) {
+    g.fogColor = w.fogColor;
+    glUniform3f(p.fogColor, Channel(g.fogColor, 16), Channel(g.fogColor, 8),
+                Channel(g.fogColor, 0));
+  }
+  if (!Same(&w.fogStart, &g.fogStart, sizeof(float)) ||
+      !Same(&w.fogEnd, &g.fogEnd, sizeof(float))) {
+    g.fogStart = w.fogStart;
+    g.fogEnd = w.fogEnd;
+    // An empty range fogs all beyond its end.
+    const float span = g.fogEnd - g.fogStart;
+    glUniform2f(p.fogRange, g.fogEnd, span != 0.0f ? 1.0f / span : 1e30f);
   }
 }
 
 namespace {
 
-// States and transforms to GL, its arrays at the vertices and, for unlit drawing, lighting off
-// for one call.
-class DrawScope {
- public:
-  DrawScope(Context::Impl& s, const void* vertices, uint32_t flags) {
-    s.FlushStates();
-    if (s.have.depthTest && !s.depthAttached) s.EnsureDepth();
-    s.FlushTransforms();
-    if (vertices != s.arrays) {
-      const auto* base = static_cast<const char*>(vertices);
-      glVertexPointer(3, GL_FLOAT, sizeof(Vertex), base);
-      glNormalPointer(GL_FLOAT, sizeof(Vertex), base + 12);
-      glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), base + 24);
-      s.arrays = vertices;
-    }
-    if ((flags & kDrawUnlit) && s.have.lighting) {
-      relight_ = true;
-      glDisable(GL_LIGHTING);
-    }
+// States, transforms and vertices to GL before a draw: returns the offset of the vertices in the
+// vertex stream, with the attributes pointing at them.
+void Prepare(Context::Impl& s, const void* vertices, int nverts, uint32_t flags) {
+  s.FlushStates();
+  if (s.have.depthTest && !s.depthAttached) s.EnsureDepth();
+  s.FlushTransforms();
+  DeviceGl& g = *s.gl;
+  const bool lit = s.want.lighting && !(flags & kDrawUnlit);
+  if (lit != g.lit) glUniform1i(g.program.lit, (g.lit = lit) ? 1 : 0);
+  const size_t at = g.vertices.Put(vertices, static_cast<size_t>(nverts) * sizeof(Vertex));
+  if (at != g.vertexOffset) {
+    const auto* base = reinterpret_cast<const char*>(at);
+    glVertexAttribPointer(kPositionAttribute, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), base);
+    glVertexAttribPointer(kNormalAttribute, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), base + 12);
+    g.vertexOffset = at;
   }
-  ~DrawScope() {
-    if (relight_) glEnable(GL_LIGHTING);
-  }
-  DrawScope(const DrawScope&) = delete;
-  DrawScope& operator=(const DrawScope&) = delete;
+}
 
- private:
-  bool relight_ = false;
-};
+// The clip-space positions of the vertices, for culling the triangles of wire and point fill.
+std::vector<float> ClipPositions(const Context::Impl& s, const Vertex* v, int nverts) {
+  Matrix proj = s.projection;
+  const Matrix all = Multiply(Multiply(s.world, s.view), proj);
+  std::vector<float> out(static_cast<size_t>(nverts) * 4);
+  for (int i = 0; i < nverts; ++i)
+    for (int j = 0; j < 4; ++j)
+      out[i * 4 + j] =
+          v[i].x * all.m[0][j] + v[i].y * all.m[1][j] + v[i].z * all.m[2][j] + all.m[3][j];
+  return out;
+}
+
+// Wire fill: each triangle's three edges; point fill: its three corners. Triangles culled by
+// the cull state are left out, as the fill mode would not have drawn them.
+const std::vector<uint16_t>& Outline(Context::Impl& s, const void* vertices, int nverts,
+                                     const uint16_t* indices, int nindices) {
+  std::vector<uint16_t>& out = s.gl->edges;
+  out.clear();
+  const Cull cull = s.have.cull;
+  const bool wire = s.want.fill == Fill::Wireframe;
+  std::vector<float> clip;
+  if (cull != Cull::None) clip = ClipPositions(s, static_cast<const Vertex*>(vertices), nverts);
+  for (int t = 0; t + 2 < nindices; t += 3) {
+    const uint16_t a = indices[t], b = indices[t + 1], c = indices[t + 2];
+    if (cull != Cull::None && Culled(cull, &clip[a * 4], &clip[b * 4], &clip[c * 4])) continue;
+    if (wire) {
+      for (uint16_t i : {a, b, b, c, c, a}) out.push_back(i);
+    } else {
+      for (uint16_t i : {a, b, c}) out.push_back(i);
+    }
+  }
+  return out;
+}
+
+std::vector<uint16_t> Sequence(int n) {
+  std::vector<uint16_t> v(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) v[i] = static_cast<uint16_t>(i);
+  return v;
+}
+
+void DrawIndices(Context::Impl& s, GLenum mode, const uint16_t* indices, int n) {
+  if (n == 0) return;
+  const size_t at = s.gl->indices.Put(indices, static_cast<size_t>(n) * sizeof(uint16_t));
+  glDrawElements(mode, n, GL_UNSIGNED_SHORT, reinterpret_cast<const void*>(at));
+}
 
 }  // namespace
 
@@ -289,8 +421,11 @@ Result Device::SetTransform(Transform which, const Matrix& m) {
       }
       return kOk;
     case Transform::View:
-      s.view = m;
-      s.lightsDirty = true;
+      if (!Same(&s.view, &m, sizeof m)) {
+        s.view = m;
+        s.lightsDirty = true;
+        s.modelViewDirty = true;
+      }
       return kOk;
     case Transform::Projection:
       s.projection = m;
@@ -328,9 +463,10 @@ Result Device::SetLight(int index, const Light& light) {
   Context::Impl& s = owner_.impl();
   if (index < 0 || index >= 8) return kInvalidArg;
   if (!s.Use()) return kFail;
-  s.want.lights[index] = light;
-  // The directions are placed under the view before the next draw.
-  s.lightsDirty = true;
+  if (!Same(&s.want.lights[index], &light, sizeof light)) {
+    s.want.lights[index] = light;
+    s.lightsDirty = true;
+  }
   return kOk;
 }
 
@@ -338,8 +474,10 @@ Result Device::LightEnable(int index, bool on) {
   Context::Impl& s = owner_.impl();
   if (index < 0 || index >= 8) return kInvalidArg;
   if (!s.Use()) return kFail;
-  s.want.lightOn[index] = on;
-  s.lightsDirty = true;
+  if (s.want.lightOn[index] != on) {
+    s.want.lightOn[index] = on;
+    s.lightsDirty = true;
+  }
   return kOk;
 }
 
@@ -356,7 +494,18 @@ Result Device::DrawPrimitive(Primitive type, const void* vertices, int count, ui
   if (!s.Use()) return kFail;
   ++s.stats.draws;
   if (count == 0) return kOk;
-  const DrawScope scope(s, vertices, flags);
+  if (type == Primitive::Triangles && s.want.fill != Fill::Solid) {
+    // 16-bit indices reach 65536 vertices: longer lists go in parts of whole triangles.
+    for (int first = 0; first < count; first += 65535) {
+      const int n = std::min(count - first, 65535);
+      const auto* part = static_cast<const Vertex*>(vertices) + first;
+      const std::vector<uint16_t> seq = Sequence(n);
+      DrawIndexedPrimitive(type, part, n, seq.data(), n - n % 3, flags);
+      --s.stats.draws;
+    }
+    return kOk;
+  }
+  Prepare(s, vertices, count, flags);
   glDrawArrays(ToGl(type), 0, count);
   return kOk;
 }
@@ -366,14 +515,20 @@ Result Device::DrawIndexedPrimitive(Primitive type, const void* vertices, int nv
   Context::Impl& s = owner_.impl();
   if (!ValidPrimitive(type) || nverts < 0 || nindices < 0) return kInvalidArg;
   if (nindices > 0 && (!vertices || !indices)) return kInvalidArg;
-  // GL reads the vertices straight from our memory: an index past the end would read beyond.
+  // Only the given vertices are copied: an index past the end would read beyond them.
   for (int i = 0; i < nindices; ++i)
     if (indices[i] >= nverts) return kInvalidArg;
   if (!s.Use()) return kFail;
   ++s.stats.draws;
   if (nindices == 0) return kOk;
-  const DrawScope scope(s, vertices, flags);
-  glDrawRangeElements(ToGl(type), 0, nverts - 1, nindices, GL_UNSIGNED_SHORT, indices);
+  Prepare(s, vertices, nverts, flags);
+  if (type == Primitive::Triangles && s.want.fill != Fill::Solid) {
+    const std::vector<uint16_t>& out = Outline(s, vertices, nverts, indices, nindices);
+    DrawIndices(s, s.want.fill == Fill::Wireframe ? GL_LINES : GL_POINTS, out.data(),
+                static_cast<int>(out.size()));
+    return kOk;
+  }
+  DrawIndices(s, ToGl(type), indices, nindices);
   return kOk;
 }
 

@@ -26,8 +26,8 @@ struct Context::Platform {
 // current or binds another framebuffer clears it, so that the next use makes it current again.
 Context::Impl*& BoundContext();
 
-// The device's fixed-function states. The program's calls set the wanted ones; GL is told
-// only what differs from what it already has, just before it draws or clears.
+// The device's states. The program's calls set the wanted ones; GL is told only what differs
+// from what it already has, just before it draws or clears.
 struct DeviceStates {
   bool dither = false;
   Cull cull = Cull::CounterClockwise;
@@ -48,8 +48,11 @@ struct DeviceStates {
 // Whether the current GL context offers the extension.
 bool HasExtension(const char* name);
 
-// Sends a material to GL; without the specular switch no highlight is added at all.
-void SendMaterial(const Material& material, bool specular);
+// The device's GL objects (device_gl.cpp).
+struct DeviceGl;
+struct DeviceGlFree {
+  void operator()(DeviceGl* gl) const;
+};
 
 struct Context::Impl {
   std::unique_ptr<Platform> platform;
@@ -66,24 +69,29 @@ struct Context::Impl {
   uint32_t clearColor = 0;
   Stats stats;
 
-  // Transforms kept here: lights follow the view, the model-view is loaded before a draw.
+  // Transforms kept here: lights follow the view, world x view goes to the shader.
   Matrix world = Identity();
   Matrix view = Identity();
   Matrix projection = Identity();
   bool projectionDirty = true;
   bool lightsDirty = true;
   bool modelViewDirty = true;
-  DeviceStates want;             // as the program set them
-  DeviceStates have;             // as GL has them
-  const void* arrays = nullptr;  // the vertices GL's arrays point at
+  DeviceStates want;  // as the program set them
+  DeviceStates have;  // as GL has them
+  std::unique_ptr<DeviceGl, DeviceGlFree> gl;
 
   // Current, with the back buffer bound; false when dead or lost. Cheap when it already is.
   bool Use();
-  // Puts GL in the states the program set (InitialStates gave GL `have`'s defaults).
+  // Makes the device's program and buffers and gives GL the states of a fresh device; false
+  // when the GL cannot run the device's shaders.
+  bool InitDevice();
+  // Deletes the device's GL objects (the context is current).
+  void ReleaseDevice();
+  // Puts GL in the states the program set that clears obey too (dither).
   void FlushStates();
   // Makes the depth buffer, at the first draw that tests depth (when !depthAttached).
   void EnsureDepth();
-  // Projection, lights and model-view before a draw.
+  // Transforms, lights, material and fog into the shader's uniforms before a draw.
   void FlushTransforms();
 };
 

@@ -1,6 +1,8 @@
 // Pictures of the 3-D device and of the 3-D programs against stored ones (tests/fixtures):
 // lighting, specular, ambient, fog, fill modes, culling and unlit drawing, headless, within a
 // small tolerance. TOYS_WRITE_FIXTURES=1 writes the pictures of this build as the new fixtures.
+// Built a second time with CORE_PROFILE, the device's scenes are drawn on an OpenGL 3.3 core
+// context: the device must need nothing beyond it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +15,13 @@
 #include "gfx/context.h"
 #include "gfx/headless.h"
 #include "gfx/matrix.h"
+#ifdef CORE_PROFILE
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GL/gl.h>
+
+#include "gfx/platform.h"
+#endif
 
 namespace {
 
@@ -151,11 +160,65 @@ gfx::Color4 C(float r, float g, float b) {
   return {r, g, b, 0};
 }
 
+#ifdef CORE_PROFILE
+// A 3.3 core context of its own on Mesa's surfaceless EGL platform, current for good.
+class CorePlatform : public gfx::Context::Platform {
+ public:
+  CorePlatform() {
+    auto get_display = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+        eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (!get_display) return;
+    dpy_ = get_display(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    EGLint major = 0, minor = 0;
+    if (dpy_ == EGL_NO_DISPLAY || !eglInitialize(dpy_, &major, &minor)) return;
+    const EGLint config_attrs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE,
+                                   EGL_OPENGL_BIT, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint n = 0;
+    if (!eglChooseConfig(dpy_, config_attrs, &config, 1, &n) || n < 1) return;
+    eglBindAPI(EGL_OPENGL_API);
+    const EGLint attrs[] = {EGL_CONTEXT_MAJOR_VERSION,
+                            3,
+                            EGL_CONTEXT_MINOR_VERSION,
+                            3,
+                            EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                            EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                            EGL_NONE};
+    context_ = eglCreateContext(dpy_, config, EGL_NO_CONTEXT, attrs);
+  }
+  bool MakeCurrent() override {
+    return context_ != EGL_NO_CONTEXT &&
+           eglMakeCurrent(dpy_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_);
+  }
+  uint64_t Generation() const override { return 1; }
+  void Show(unsigned, int, int) override { glFlush(); }
+
+ private:
+  EGLDisplay dpy_ = EGL_NO_DISPLAY;
+  EGLContext context_ = EGL_NO_CONTEXT;
+};
+
+void MakeContext(std::unique_ptr<gfx::Context>& ctx) {
+  ctx = std::make_unique<gfx::Context>(std::make_unique<CorePlatform>());
+  ASSERT_EQ(ctx->Init(kSize, kSize), gfx::kOk);
+  // Only a core context has no fixed-function pipeline to fall back on.
+  GLint mask = 0;
+  glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &mask);
+  ASSERT_NE(mask & GL_CONTEXT_CORE_PROFILE_BIT, 0);
+}
+#else
+void MakeContext(std::unique_ptr<gfx::Context>& ctx) {
+  static gfx::HeadlessView view{kSize, kSize};
+  ASSERT_EQ(view.CreateContext(ctx), gfx::kOk);
+}
+#endif
+
 // The scenes, each drawn on a fresh context.
 class GfxPicture : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(view.CreateContext(ctx), gfx::kOk);
+    MakeContext(ctx);
+    ASSERT_TRUE(ctx);
     dev = &ctx->GetDevice();
     ctx->SetClearColor(0xff101828);
     ctx->Clear(gfx::kClearTarget | gfx::kClearDepth);
@@ -211,7 +274,6 @@ class GfxPicture : public ::testing::Test {
     ExpectLike(name, kSize, kSize, px);
   }
 
-  gfx::HeadlessView view{kSize, kSize};
   std::unique_ptr<gfx::Context> ctx;
   gfx::Device* dev = nullptr;
 };
@@ -308,6 +370,7 @@ TEST_F(GfxPicture, FogByDistance) {
   Check("device_fog");
 }
 
+#ifndef CORE_PROFILE
 // The programs' own pictures, headless, at a size and frame count of each.
 TEST(ProgramPicture, HeadlessFramesLookAsBefore) {
   const struct {
@@ -334,5 +397,6 @@ TEST(ProgramPicture, HeadlessFramesLookAsBefore) {
     ExpectLike(c.name, w, h, px);
   }
 }
+#endif
 
 }  // namespace

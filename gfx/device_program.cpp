@@ -1,0 +1,130 @@
+// The device's shader program. Lighting follows the fixed-function model of a left-handed,
+// row-vector 3-D API: directional lights only, a local viewer for the specular highlight,
+// normals as the world and view leave them (not made unit again), colours clamped per vertex,
+// the highlight added after the clamp; linear fog by the eye-plane distance.
+#include "gfx/device_program.h"
+
+#include <string>
+
+#include "gfx/gl_api.h"
+
+namespace gfx {
+namespace {
+
+// Matrices arrive row-major as the row-vector API keeps them: GLSL reads them transposed, so
+// M * v here is the row vector v times the original matrix.
+const char* const kVertexShader = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uWorldView;
+uniform mat4 uProjection;
+uniform mat3 uNormalMatrix;
+uniform bool uLit;
+uniform vec3 uBase;
+uniform float uPower;
+uniform int uLights;
+uniform vec3 uLightDirection[8];
+uniform vec3 uLightDiffuse[8];
+uniform vec3 uLightSpecular[8];
+out vec3 vColor;
+out vec3 vSpecular;
+out float vDepth;
+void main() {
+  vec4 eye = uWorldView * vec4(aPosition, 1.0);
+  gl_Position = uProjection * eye;
+  gl_PointSize = 1.0;
+  vDepth = abs(eye.z);
+  vColor = vec3(1.0);
+  vSpecular = vec3(0.0);
+  if (!uLit) return;
+  vec3 n = uNormalMatrix * aNormal;
+  vec3 toEye = -normalize(eye.xyz);
+  vec3 c = uBase;
+  vec3 s = vec3(0.0);
+  for (int i = 0; i < uLights; ++i) {
+    float d = dot(n, uLightDirection[i]);
+    if (d > 0.0) {
+      c += d * uLightDiffuse[i];
+      float h = dot(n, normalize(uLightDirection[i] + toEye));
+      if (h > 0.0) s += pow(h, uPower) * uLightSpecular[i];
+    }
+  }
+  vColor = clamp(c, 0.0, 1.0);
+  vSpecular = clamp(s, 0.0, 1.0);
+}
+)";
+
+const char* const kFragmentShader = R"(
+in vec3 vColor;
+in vec3 vSpecular;
+in float vDepth;
+uniform bool uFog;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 fragColor;
+void main() {
+  vec3 c = min(vColor + vSpecular, vec3(1.0));
+  if (uFog) c = mix(uFogColor, c, clamp((uFogRange.x - vDepth) * uFogRange.y, 0.0, 1.0));
+  fragColor = vec4(c, 1.0);
+}
+)";
+
+GLuint Compile(GLenum kind, bool es, const char* body) {
+  const char* header = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                          : "#version 330 core\n";
+  const char* parts[2] = {header, body};
+  const GLuint shader = glCreateShader(kind);
+  glShaderSource(shader, 2, parts, nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok == GL_TRUE) return shader;
+  glDeleteShader(shader);
+  return 0;
+}
+
+}  // namespace
+
+bool DeviceProgram::Build(bool es) {
+  const GLuint vs = Compile(GL_VERTEX_SHADER, es, kVertexShader);
+  const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, es, kFragmentShader) : 0;
+  if (!fs) {
+    if (vs) glDeleteShader(vs);
+    return false;
+  }
+  program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  // The program keeps what it needs; the shaders go with it.
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    Release();
+    return false;
+  }
+  const auto at = [this](const char* name) { return glGetUniformLocation(program, name); };
+  worldView = at("uWorldView");
+  projection = at("uProjection");
+  normalMatrix = at("uNormalMatrix");
+  lit = at("uLit");
+  base = at("uBase");
+  power = at("uPower");
+  lights = at("uLights");
+  lightDirection = at("uLightDirection");
+  lightDiffuse = at("uLightDiffuse");
+  lightSpecular = at("uLightSpecular");
+  fog = at("uFog");
+  fogColor = at("uFogColor");
+  fogRange = at("uFogRange");
+  return true;
+}
+
+void DeviceProgram::Release() {
+  if (program) glDeleteProgram(program);
+  program = 0;
+}
+
+}  // namespace gfx

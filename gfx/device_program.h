@@ -1,0 +1,35 @@
+// Internal to the 3-D layer: the device's one shader program (lighting per vertex, linear fog
+// per fragment) with the places of its inputs, for desktop GL 3.3 core and GLES 3.0 / WebGL2.
+#pragma once
+
+namespace gfx {
+
+// Vertex attributes: position and normal of the 32-byte vertex.
+constexpr unsigned kPositionAttribute = 0;
+constexpr unsigned kNormalAttribute = 1;
+constexpr int kMaxLights = 8;
+
+struct DeviceProgram {
+  unsigned program = 0;
+  // Uniform locations.
+  int worldView = -1;       // mat4, row-vector world x view, given row-major as it is
+  int projection = -1;      // mat4, likewise
+  int normalMatrix = -1;    // mat3, the inverse transpose of world x view's 3 x 3 part
+  int lit = -1;             // bool: light the vertices, else plain white
+  int base = -1;            // vec3: emissive plus ambient, the part that needs no normal
+  int power = -1;           // float: the specular power
+  int lights = -1;          // int: how many entries of the arrays below are in use
+  int lightDirection = -1;  // vec3[]: towards the light, unit, in eye space
+  int lightDiffuse = -1;    // vec3[]: light diffuse x material diffuse
+  int lightSpecular = -1;   // vec3[]: light specular x material specular
+  int fog = -1;             // bool
+  int fogColor = -1;        // vec3
+  int fogRange = -1;        // vec2: (end, 1 / (end - start))
+
+  // Compiles and links for the current GL (`es`: GLES or WebGL). False, with nothing left
+  // behind, when the GL takes neither.
+  bool Build(bool es);
+  void Release();
+};
+
+}  // namespace gfx
