@@ -258,6 +258,10 @@ class FltkPlatform : public Context::Platform {
     overlay_.assign(static_cast<size_t>(box.w) * box.h, 0);
     form::DrawFrameRate(overlay_.data(), static_cast<size_t>(box.w), box.w, box.h,
                         form::Application::Current()->FrameRate(), scale);
+    // The device's shader would colour the pixels: they go through the fixed pipeline.
+    GLint program = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    glUseProgram(0);
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
     for (GLenum cap : {GL_TEXTURE_2D, GL_FOG, GL_DEPTH_TEST, GL_BLEND, GL_ALPHA_TEST,
@@ -274,6 +278,7 @@ class FltkPlatform : public Context::Platform {
     glDrawPixels(box.w, box.h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, overlay_.data());
     glPopClientAttrib();
     glPopAttrib();
+    glUseProgram(static_cast<GLuint>(program));
   }
 
   GlView& view_;
