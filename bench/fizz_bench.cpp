@@ -11,6 +11,7 @@
 #include "fizz/mesh.h"
 #include "fizz/scene_app.h"
 #include "form/application.h"
+#include "gfx/frame_floor.h"
 
 namespace {
 
@@ -97,6 +98,30 @@ BENCHMARK(BM_FrameVsPresent)
     ->Args({1, 1920, 1080})
     ->Iterations(24)
     ->UseManualTime();
+
+// Full frames against their floor, alternating: the present after one frame's points drawn by
+// a minimal shader in one draw (gfx/frame_floor.h). `ratio` is the floor's time over the
+// frame's; `cost` its inverse. Args as above.
+void BM_FrameVsFloor(benchmark::State& state) {
+  const bool headless = state.range(0) == 0;
+  if (!NeedsDisplay(state, headless)) return;
+  Program p(headless, static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
+  Renderer& r = *p.app.dialog->renderer;
+  gfx::FrameFloor floor(*r.context);
+  floor.Start();
+  p.framework.RunIdle();
+  floor.Stop();
+  PairedFrames(
+      state, [&] { p.framework.RunIdle(); },
+      [&] {
+        floor.Draw();
+        r.Present();
+      });
+  state.counters["cost"] = 1.0 / state.counters["ratio"];
+  state.SetLabel(std::string(headless ? "headless " : "window ") +
+                 std::to_string(r.context->Width()) + "x" + std::to_string(r.context->Height()));
+}
+BENCHMARK(BM_FrameVsFloor)->ArgsProduct({{0, 1}, {1280}, {1024}})->Iterations(24)->UseManualTime();
 
 // The 3-D present alone at 1920 x 1080 in the window: arg 0 read back into the shared-memory
 // image (a software GL's way now), 1 through a GL child window (blit and swap, the way

@@ -11,6 +11,7 @@
 
 #include "bench/window_frames.h"
 #include "form/application.h"
+#include "gfx/frame_floor.h"
 #include "yoyo/fieldmodel.h"
 #include "yoyo/yoyodlg.h"
 
@@ -120,15 +121,10 @@ BENCHMARK(BM_HeadlessFrame)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_HeadlessPresentOnly)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_HeadlessFailingSlotFrame)->MinTime(2.0)->UseRealTime();
 
-// Full frames against presents alone (the clear and the present), alternating, on the start-up
-// cloud with the extra cubes on. Args: 0 headless, 1 window; the dialog's client size (0: its
-// own, a 315 x 375 drawing area; 1920 x 1080 gives a 1845 x 1080 one).
-void BM_FrameVsPresent(benchmark::State& state) {
-  const bool headless = state.range(0) == 0;
-  if (!headless && !HaveDisplay(state)) return;
-  std::srand(1);
-  form::Application app(headless);
-  CYoyoDlg dlg;
+// The dialog on its start-up cloud, complete, with the extra cubes on, in the real window or
+// headless, resized to w x h (0: its own, a 315 x 375 drawing area; 1920 x 1080 gives a
+// 1845 x 1080 one). False, with the benchmark skipped, when it cannot draw.
+bool StartDialog(benchmark::State& state, bool headless, form::Application& app, CYoyoDlg& dlg) {
   const int w = static_cast<int>(state.range(1)), h = static_cast<int>(state.range(2));
   if (w > 0 && headless) dlg.SimulateResize(w, h);
   if (w > 0 && !headless) dlg.SetClientSize(w, h);
@@ -140,22 +136,71 @@ void BM_FrameVsPresent(benchmark::State& state) {
   while (dlg.generating) dlg.Frame();
   if (!dlg.renderer.ready) {
     state.SkipWithError("no 3-D device");
-    return;
+    return false;
   }
   dlg.Stuff.SetChecked(true);
+  return true;
+}
+
+void Label(benchmark::State& state, bool headless, CYoyoDlg& dlg) {
+  state.SetLabel(std::string(headless ? "headless area " : "window area ") +
+                 std::to_string(dlg.DrawArea.Width()) + "x" +
+                 std::to_string(dlg.DrawArea.Height()));
+}
+
+// Full frames against presents alone (the clear and the present), alternating. Args: 0
+// headless, 1 window; the dialog's client size.
+void BM_FrameVsPresent(benchmark::State& state) {
+  const bool headless = state.range(0) == 0;
+  if (!headless && !HaveDisplay(state)) return;
+  std::srand(1);
+  form::Application app(headless);
+  CYoyoDlg dlg;
+  if (!StartDialog(state, headless, app, dlg)) return;
   PairedFrames(
       state, [&] { dlg.Frame(); },
       [&] {
         dlg.scene.BeginFrame();
         dlg.scene.EndFrame();
       });
-  state.SetLabel(std::string(headless ? "headless area " : "window area ") +
-                 std::to_string(dlg.DrawArea.Width()) + "x" +
-                 std::to_string(dlg.DrawArea.Height()));
+  Label(state, headless, dlg);
   dlg.Close();
   app.PumpEvents();
 }
 BENCHMARK(BM_FrameVsPresent)
+    ->ArgsProduct({{0, 1}, {0}, {0}})
+    ->ArgsProduct({{0, 1}, {1920}, {1080}})
+    ->Iterations(24)
+    ->UseManualTime();
+
+// Full frames against their floor, alternating: the clear and the present around one frame's
+// vertices drawn by a minimal shader in one draw per kind of primitive (gfx/frame_floor.h).
+// `ratio` is the floor's time over the frame's (1 when the device adds nothing); `cost` its
+// inverse, the frame's time in floors.
+void BM_FrameVsFloor(benchmark::State& state) {
+  const bool headless = state.range(0) == 0;
+  if (!headless && !HaveDisplay(state)) return;
+  std::srand(1);
+  form::Application app(headless);
+  CYoyoDlg dlg;
+  if (!StartDialog(state, headless, app, dlg)) return;
+  gfx::FrameFloor floor(*dlg.renderer.GetContext());
+  floor.Start();
+  dlg.Frame();
+  floor.Stop();
+  PairedFrames(
+      state, [&] { dlg.Frame(); },
+      [&] {
+        dlg.scene.BeginFrame();
+        floor.Draw();
+        dlg.scene.EndFrame();
+      });
+  state.counters["cost"] = 1.0 / state.counters["ratio"];
+  Label(state, headless, dlg);
+  dlg.Close();
+  app.PumpEvents();
+}
+BENCHMARK(BM_FrameVsFloor)
     ->ArgsProduct({{0, 1}, {0}, {0}})
     ->ArgsProduct({{0, 1}, {1920}, {1080}})
     ->Iterations(24)

@@ -77,6 +77,7 @@ class Context {
 
  private:
   friend class Device;
+  friend class FrameFloor;
   Impl& impl() { return *impl_; }
   const Impl& impl() const { return *impl_; }
 

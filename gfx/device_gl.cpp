@@ -162,6 +162,12 @@ void Context::Impl::ReleaseDevice() {
   gl.reset();
 }
 
+void Context::Impl::RebindDevice() {
+  glUseProgram(gl->program.program);
+  glBindVertexArray(gl->vertexArray);
+  glBindBuffer(GL_ARRAY_BUFFER, gl->vertices.Name());
+}
+
 void Context::Impl::FlushStates() {
   DeviceStates& w = want;
   DeviceStates& h = have;
@@ -282,6 +288,12 @@ void Prepare(Context::Impl& s, const void* vertices, int nverts, uint32_t flags)
 // The clip-space positions of the vertices, for culling the triangles of wire and point fill.
 std::vector<float> ClipPositions(const Context::Impl& s, const Vertex* v, int nverts) {
   Matrix proj = s.projection;
+  if (!s.clipControl) {
+    Matrix fix = Identity();
+    fix.m[2][2] = 2.0f;
+    fix.m[3][2] = -1.0f;
+    proj = Multiply(proj, fix);
+  }
   const Matrix all = Multiply(Multiply(s.world, s.view), proj);
   std::vector<float> out(static_cast<size_t>(nverts) * 4);
   for (int i = 0; i < nverts; ++i)
@@ -317,6 +329,25 @@ std::vector<uint16_t> Sequence(int n) {
   std::vector<uint16_t> v(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) v[i] = static_cast<uint16_t>(i);
   return v;
+}
+
+// Appends the draw's vertices in clip space to the floor's capture, triangles culled.
+void Record(Context::Impl& s, Primitive type, const void* vertices, int nverts,
+            const uint16_t* indices, int n) {
+  FrameFloor::Capture& c = *s.floor;
+  c.depth = c.depth || s.have.depthTest;
+  const std::vector<float> clip = ClipPositions(s, static_cast<const Vertex*>(vertices), nverts);
+  std::vector<float>& out = type == Primitive::Points  ? c.points
+                            : type == Primitive::Lines ? c.lines
+                                                       : c.triangles;
+  const int step = type == Primitive::Triangles ? 3 : 1;
+  for (int i = 0; i + step <= n; i += step) {
+    int at[3];
+    for (int k = 0; k < step; ++k) at[k] = indices ? indices[i + k] : i + k;
+    if (step == 3 && Culled(s.have.cull, &clip[at[0] * 4], &clip[at[1] * 4], &clip[at[2] * 4]))
+      continue;
+    for (int k = 0; k < step; ++k) out.insert(out.end(), &clip[at[k] * 4], &clip[at[k] * 4] + 4);
+  }
 }
 
 void DrawIndices(Context::Impl& s, GLenum mode, const uint16_t* indices, int n) {
@@ -506,6 +537,7 @@ Result Device::DrawPrimitive(Primitive type, const void* vertices, int count, ui
     return kOk;
   }
   Prepare(s, vertices, count, flags);
+  if (s.floor) Record(s, type, vertices, count, nullptr, count);
   glDrawArrays(ToGl(type), 0, count);
   return kOk;
 }
@@ -523,11 +555,15 @@ Result Device::DrawIndexedPrimitive(Primitive type, const void* vertices, int nv
   if (nindices == 0) return kOk;
   Prepare(s, vertices, nverts, flags);
   if (type == Primitive::Triangles && s.want.fill != Fill::Solid) {
+    const bool wire = s.want.fill == Fill::Wireframe;
     const std::vector<uint16_t>& out = Outline(s, vertices, nverts, indices, nindices);
-    DrawIndices(s, s.want.fill == Fill::Wireframe ? GL_LINES : GL_POINTS, out.data(),
-                static_cast<int>(out.size()));
+    const int n = static_cast<int>(out.size());
+    if (s.floor)
+      Record(s, wire ? Primitive::Lines : Primitive::Points, vertices, nverts, out.data(), n);
+    DrawIndices(s, wire ? GL_LINES : GL_POINTS, out.data(), n);
     return kOk;
   }
+  if (s.floor) Record(s, type, vertices, nverts, indices, nindices);
   DrawIndices(s, ToGl(type), indices, nindices);
   return kOk;
 }

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "gfx/context.h"
+#include "gfx/frame_floor.h"
 
 namespace gfx {
 
@@ -54,6 +56,15 @@ struct DeviceGlFree {
   void operator()(DeviceGl* gl) const;
 };
 
+// A frame's draws as clip-space vertices (x, y, z, w each), by kind, and the replay's GL objects.
+struct FrameFloor::Capture {
+  std::vector<float> points, lines, triangles;
+  bool depth = false;
+  unsigned program = 0;
+  unsigned vertexArray = 0;
+  unsigned buffer = 0;
+};
+
 struct Context::Impl {
   std::unique_ptr<Platform> platform;
   uint64_t generation = 0;
@@ -79,6 +90,7 @@ struct Context::Impl {
   DeviceStates want;  // as the program set them
   DeviceStates have;  // as GL has them
   std::unique_ptr<DeviceGl, DeviceGlFree> gl;
+  FrameFloor::Capture* floor = nullptr;  // capturing the draws (gfx/frame_floor.h)
 
   // Current, with the back buffer bound; false when dead or lost. Cheap when it already is.
   bool Use();
@@ -87,6 +99,8 @@ struct Context::Impl {
   bool InitDevice();
   // Deletes the device's GL objects (the context is current).
   void ReleaseDevice();
+  // Binds the device's program, vertex array and stream again after others were bound.
+  void RebindDevice();
   // Puts GL in the states the program set that clears obey too (dither).
   void FlushStates();
   // Makes the depth buffer, at the first draw that tests depth (when !depthAttached).
