@@ -23,3 +23,11 @@ if(TARGET gfx)
   target_compile_definitions(gfx_core_picture_test PRIVATE CORE_PROFILE=1
                              FIXTURE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
 endif()
+# The device's sources compile for WebGL2, where emscripten is at hand (scripts/webgl_device.sh
+# installs it).
+find_program(TOYS_EMXX em++)
+if(TOYS_EMXX)
+  add_test(NAME gfx_webgl_device_compiles
+           COMMAND ${PROJECT_SOURCE_DIR}/scripts/webgl_device.sh ${CMAKE_CURRENT_BINARY_DIR}/webgl-device)
+  set_tests_properties(gfx_webgl_device_compiles PROPERTIES TIMEOUT 600)
+endif()
