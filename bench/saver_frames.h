@@ -42,8 +42,8 @@ inline void SaverFrames(benchmark::State& state, form::Application& app, form::S
   opt.max_fps = target == SaverTarget::kWindowCap30 ? 30.0 : 0.0;
   form::Saver saver(app, std::move(hooks), opt);
   std::string error;
-  if (!saver.Open(error)) {
-    state.SkipWithError(error.c_str());
+  if (saver.Open(error) != form::Saver::Opened::kYes) {
+    state.SkipWithError(error.empty() ? "the window went away" : error.c_str());
     return;
   }
   for (int i = 0; i < 5; ++i) saver.Step();  // first frames make their buffers
