@@ -8,6 +8,7 @@
 #include "curlicue/tform1.h"
 #include "form/application.h"
 #include "form/headless_run.h"
+#include "form/recorder.h"
 #include "form/saver.h"
 #include "form/signals.h"
 #include "form/startup.h"
@@ -20,9 +21,12 @@ int RunHeadless(const form::Options& o) {
   TForm1 f(app);
   ApplySettings(f, o);
   if (o.width > 0 && o.height > 0) f.SimulateResize(o.width, o.height);
+  form::Recorder recorder("curlicue", o, DrawingArea(f));
+  if (!recorder.Start(app)) return 1;
   const double fps = form::RunFrames(app, o.frames);
   const form::Canvas& c = f.PaintBox1.GetCanvas();
-  return form::FinishHeadless("curlicue", o, fps, c.Width(), c.Height(), c.Native());
+  return recorder.Finish(
+      form::FinishHeadless("curlicue", o, fps, c.Width(), c.Height(), c.Native()));
 }
 
 }  // namespace
@@ -41,7 +45,9 @@ int main(int argc, char** argv) try {
     return form::Saver(app, StartSaver(f, app), form::SaverOptionsFrom(options)).Run("curlicue");
   SetUpWindowModes(f);
   form::ApplyWindowOptions(app, f, options);
-  return app.Run(f);
+  form::Recorder recorder("curlicue", options, DrawingArea(f));
+  if (!recorder.Start(app)) return 1;
+  return recorder.Finish(app.Run(f));
 } catch (const std::exception& e) {
   return form::EndWithException("curlicue", e);
 }

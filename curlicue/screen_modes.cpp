@@ -13,6 +13,7 @@ void ShowPictureOnly(TForm1& f, bool only) {
 
 void SetUpWindowModes(TForm1& f) {
   f.SetPictureArea(&f.PaintBox1);
+  f.SetSavePicture("curlicue", DrawingArea(f));
   f.SetFullScreenKeys(true);
   f.OnFullScreen = [](form::Form& form, bool full) {
     ShowPictureOnly(static_cast<TForm1&>(form), full);
@@ -31,4 +32,10 @@ form::SaverHooks StartSaver(TForm1& f, form::Application& app) {
   hooks.resize = [&f](int w, int h) { f.SimulateResize(w, h); };
   hooks.picture = [&f] { return form::PictureOf(f.PaintBox1.GetCanvas()); };
   return hooks;
+}
+
+form::DrawingArea DrawingArea(TForm1& f) {
+  return [&f](std::vector<uint32_t>& pixels, int& w, int& h) {
+    return form::CopyCanvas(f.PaintBox1.GetCanvas(), 0, pixels, w, h);
+  };
 }

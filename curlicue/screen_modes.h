@@ -5,6 +5,7 @@
 
 #include "curlicue/tform1.h"
 #include "form/application.h"
+#include "form/drawing_area.h"
 #include "form/saver.h"
 
 // Hides the side panel (the paint box fills the client area) or shows it again; either way
@@ -15,3 +16,5 @@ void ShowPictureOnly(TForm1& form, bool only);
 void SetUpWindowModes(TForm1& form);
 // The paint box alone, regrowing; the hooks the screensaver loop calls.
 form::SaverHooks StartSaver(TForm1& form, form::Application& app);
+// The drawing area's picture, for --record and Ctrl+S.
+form::DrawingArea DrawingArea(TForm1& form);

@@ -9,6 +9,7 @@
 #include "fizz/screen_modes.h"
 #include "form/application.h"
 #include "form/headless_run.h"
+#include "form/recorder.h"
 #include "form/saver.h"
 #include "form/signals.h"
 #include "form/startup.h"
@@ -28,14 +29,19 @@ int RunHeadless(const form::Options& opt) {
   }
   if (opt.width > 0 && opt.height > 0) dlg.SimulateResize(opt.width, opt.height);
 
+  form::Recorder recorder("fizz", opt, DrawingArea(dlg));
+  if (!recorder.Start(framework)) {
+    app.ExitInstance();
+    return 1;
+  }
   const double fps = form::RunFrames(framework, opt.frames);
 
   // The back buffer's picture; nothing to write when no 3-D context could be had.
   std::vector<uint32_t> pixels;
   const gfx::Context* ctx = dlg.renderer ? dlg.renderer->context.get() : nullptr;
   const bool ok = ctx && ctx->ReadPixels(pixels);
-  const int status = form::FinishHeadless("fizz", opt, fps, ok ? ctx->Width() : 0,
-                                          ok ? ctx->Height() : 0, pixels.data());
+  const int status = recorder.Finish(form::FinishHeadless("fizz", opt, fps, ok ? ctx->Width() : 0,
+                                                          ok ? ctx->Height() : 0, pixels.data()));
   app.ExitInstance();
   return status;
 }
@@ -57,7 +63,8 @@ int main(int argc, char** argv) try {
   } else {
     SetUpWindowModes(*app.dialog);
     form::ApplyWindowOptions(framework, *app.dialog, opt);
-    framework.Run(*app.dialog);
+    form::Recorder recorder("fizz", opt, DrawingArea(*app.dialog));
+    status = recorder.Start(framework) ? recorder.Finish(framework.Run(*app.dialog)) : 1;
   }
   app.ExitInstance();
   return status;

@@ -5,6 +5,7 @@
 
 void SetUpWindowModes(CSceneDlg& dlg) {
   dlg.SetPictureArea(&dlg.view);
+  dlg.SetSavePicture("fizz", DrawingArea(dlg));
   dlg.SetFullScreenKeys(true);  // the whole client area is the picture already
 }
 
@@ -23,4 +24,14 @@ form::SaverHooks StartSaver(CSceneApp& app) {
     return true;
   };
   return hooks;
+}
+
+form::DrawingArea DrawingArea(CSceneDlg& dlg) {
+  return [&dlg](std::vector<uint32_t>& pixels, int& w, int& h) {
+    const gfx::Context* ctx = dlg.renderer ? dlg.renderer->context.get() : nullptr;
+    if (!ctx || !ctx->ReadPixels(pixels)) return false;
+    w = ctx->Width();
+    h = ctx->Height();
+    return true;
+  };
 }

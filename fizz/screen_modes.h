@@ -3,6 +3,7 @@
 #pragma once
 
 #include "fizz/scene_app.h"
+#include "form/drawing_area.h"
 #include "form/saver.h"
 
 // The program's own window: F11 toggles full screen, Escape leaves it; the frame-rate figure
@@ -11,3 +12,5 @@ void SetUpWindowModes(CSceneDlg& dlg);
 // The hooks the screensaver loop calls; the picture is read back from the 3-D context straight
 // into the window's image.
 form::SaverHooks StartSaver(CSceneApp& app);
+// The drawing area's picture, for --record and Ctrl+S.
+form::DrawingArea DrawingArea(CSceneDlg& dlg);

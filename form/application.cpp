@@ -159,6 +159,7 @@ bool Application::RunIdle() {
   Guard([&] { handler(done); });
   in_idle_ = false;
   PresentAll();
+  if (after_frame_) Guard(after_frame_);
   if (headless_) {
     auto pending = std::move(forms_->deferred);
     forms_->deferred.clear();

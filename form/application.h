@@ -9,6 +9,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "form/icon.h"
 
@@ -59,6 +60,10 @@ class Application {
   // Idle frames per second, measured over the last half second or more.
   double FrameRate() const;
 
+  // Called after every idle frame, once the forms are presented (a recorder takes the frame
+  // there); null for none.
+  void SetAfterFrame(std::function<void()> fn) { after_frame_ = std::move(fn); }
+
   // One idle call as the event loop would make it (exceptions shown, forms presented).
   // Returns false when no idle handler is installed.
   bool RunIdle();
@@ -95,6 +100,7 @@ class Application {
   bool show_fps_ = false;
   std::string title_;
   IdleHandler on_idle_;
+  std::function<void()> after_frame_;
   struct Forms;
   Forms* forms_;
   struct Frames;

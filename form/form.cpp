@@ -9,6 +9,7 @@
 #include "form/application.h"
 #include "form/fonts.h"
 #include "form/form_window.h"
+#include "form/save_picture.h"
 #include "form/x_options.h"
 
 namespace form {
@@ -178,6 +179,15 @@ bool Form::HandleKey(int key) {
   bool handled = false;
   if (OnKeyDown) Fire([&] { handled = OnKeyDown(*this, key); });
   return handled;
+}
+
+void Form::SetSavePicture(const std::string& program, DrawingArea area) {
+  picture_program_ = program;
+  picture_ = std::move(area);
+}
+
+std::string Form::SavePicture() {
+  return picture_ ? form::SavePicture(picture_program_, picture_) : "";
 }
 
 Canvas& Form::GetCanvas() {

@@ -1,7 +1,8 @@
 // A top-level window with a canvas covering its client area, under its child controls.
 // offers: caption, position, client size, colour, mouse and keyboard events on the
 //         client area, resize and close events, show, modal show, maximise, full screen,
-//         presenting the canvas with the frame rate in the picture's corner;
+//         presenting the canvas with the frame rate in the picture's corner, Ctrl+S saving
+//         the picture;
 //         not offered: menus, MDI, scrolling.
 #pragma once
 
@@ -12,6 +13,7 @@
 
 #include "form/canvas.h"
 #include "form/controls.h"
+#include "form/drawing_area.h"
 
 namespace form {
 
@@ -66,6 +68,12 @@ class Form : public Container {
   // (the default) for the client area.
   void SetPictureArea(Control* area) { picture_area_ = area; }
   Control* PictureArea() const { return picture_area_; }
+  // Ctrl+S saves `area` as a PNG named after `program` in the user's pictures folder
+  // (form/save_picture.h). Off until called.
+  void SetSavePicture(const std::string& program, DrawingArea area);
+  bool SavesPicture() const { return static_cast<bool>(picture_); }
+  // Saves it now; the file's path, or "" when there is nothing to save or it failed.
+  std::string SavePicture();
 
   // Shows the form modelessly (headless: does nothing).
   void Show();
@@ -146,6 +154,8 @@ class Form : public Container {
   bool full_screen_keys_ = false;
   bool escape_leaves_ = true;
   Control* picture_area_ = nullptr;
+  std::string picture_program_;
+  DrawingArea picture_;
   struct Presenter;
   std::unique_ptr<Presenter> presenter_;
 };

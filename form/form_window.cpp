@@ -61,6 +61,12 @@ FormWindow::FormWindow(Form& form, int w, int h, const char* caption)
 }
 
 bool FormWindow::PreviewKey() {
+  // Ctrl+S saves the picture wherever the focus is: no control of ours gives it a meaning.
+  if (Fl::event_state(FL_CTRL) && !Fl::event_state(FL_ALT | FL_META) &&
+      (Fl::event_key() == 's' || Fl::event_key() == 'S') && form_.SavesPicture()) {
+    form_.SavePicture();
+    return true;
+  }
   const int key = KeyCode();
   return key != 0 && form_.HandleKey(key);
 }

@@ -7,12 +7,10 @@
 
 namespace form {
 
-// Writes an opaque 8-bit RGB PNG. A regular file (or a path not there yet) is written to a
-// temporary file in the same folder, which replaces it only once complete: a failure, or the
-// program killed half-way, leaves what was there untouched. A symbolic link is followed and
-// kept. Anything that is not a regular file (a device, a FIFO) and "-" (standard output) is
-// written straight to and never removed. Returns false on any failure, with the reason in
-// `reason` (the system's text, e.g. "No space left on device") when it is given.
+// Writes an opaque 8-bit RGB PNG, whole or not at all as form/file_write.h writes files (a
+// regular file replaced only by a complete new one; links, devices, FIFOs and "-" kept what
+// they are). Returns false on any failure, with the reason in `reason` (the system's text,
+// e.g. "No space left on device") when it is given.
 bool WritePng(const std::string& path, int width, int height, const uint32_t* native_pixels,
               std::string* reason = nullptr);
 

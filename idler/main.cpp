@@ -4,6 +4,7 @@
 
 #include "form/application.h"
 #include "form/headless_run.h"
+#include "form/recorder.h"
 #include "form/saver.h"
 #include "form/signals.h"
 #include "form/startup.h"
@@ -21,9 +22,12 @@ int RunHeadless(const form::Options& opt) {
   TForm1 f(app, opt.has_seed ? std::optional<uint32_t>(opt.seed) : std::nullopt);
   ApplySettings(f, opt);
   if (opt.width > 0) f.SimulateResize(opt.width, opt.height);
+  form::Recorder recorder("idler", opt, DrawingArea(f));
+  if (!recorder.Start(app)) return 1;
   const double fps = form::RunFrames(app, opt.frames);
   const form::Canvas& c = f.GetCanvas();
-  return form::FinishHeadless("idler", opt, fps, c.Width(), c.Height(), c.Native());
+  return recorder.Finish(
+      form::FinishHeadless("idler", opt, fps, c.Width(), c.Height(), c.Native()));
 }
 
 }  // namespace
@@ -43,7 +47,9 @@ int main(int argc, char** argv) try {
     return form::Saver(app, StartSaver(f), form::SaverOptionsFrom(opt)).Run("idler");
   SetUpWindowModes(f);
   form::ApplyWindowOptions(app, f, opt);
-  return app.Run(f);
+  form::Recorder recorder("idler", opt, DrawingArea(f));
+  if (!recorder.Start(app)) return 1;
+  return recorder.Finish(app.Run(f));
 } catch (const std::exception& e) {
   return form::EndWithException("idler", e);
 }

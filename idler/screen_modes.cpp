@@ -6,6 +6,7 @@ void ShowPictureOnly(TForm1& f, bool only) {
 }
 
 void SetUpWindowModes(TForm1& f) {
+  f.SetSavePicture("idler", DrawingArea(f));
   f.SetFullScreenKeys(true);
   f.OnFullScreen = [](form::Form& form, bool full) {
     ShowPictureOnly(static_cast<TForm1&>(form), full);
@@ -20,4 +21,10 @@ form::SaverHooks StartSaver(TForm1& f) {
   // The pointer is only looked at, never grabbed: the window is not ours.
   hooks.pointer = [&f](int x, int y) { f.FormMouseMove(x, y); };
   return hooks;
+}
+
+form::DrawingArea DrawingArea(TForm1& f) {
+  return [&f](std::vector<uint32_t>& pixels, int& w, int& h) {
+    return form::CopyCanvas(f.GetCanvas(), 0, pixels, w, h);
+  };
 }

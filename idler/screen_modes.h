@@ -3,6 +3,7 @@
 // Pairs with tform1.h and form/saver.h.
 #pragma once
 
+#include "form/drawing_area.h"
 #include "form/saver.h"
 #include "idler/tform1.h"
 
@@ -13,3 +14,5 @@ void ShowPictureOnly(TForm1& form, bool only);
 void SetUpWindowModes(TForm1& form);
 // The drawing area alone; the hooks the screensaver loop calls.
 form::SaverHooks StartSaver(TForm1& form);
+// The drawing area's picture, for --record and Ctrl+S.
+form::DrawingArea DrawingArea(TForm1& form);

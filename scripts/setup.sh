@@ -9,7 +9,7 @@ WITH_TESTS=${WITH_TESTS:-0}
 # Building and running.
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  libfltk1.3-dev libx11-dev libxext-dev libpng-dev
+  libfltk1.3-dev libx11-dev libxext-dev libpng-dev libwebp-dev
   libgl-dev libegl-dev libegl1-mesa-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   fonts-dejavu-core fonts-liberation
 )

@@ -10,3 +10,5 @@ endif()
 toys_test(frame_rate_test SOURCES frame_rate_test.cpp LIBS form_core)
 # PNG writing against devices, FIFOs, links, read-only folders and full disks.
 toys_test(png_file_test SOURCES png_file_test.cpp LIBS form_png)
+# Where saved pictures go.
+toys_test(form_files_test SOURCES form_files_test.cpp LIBS form)

@@ -5,6 +5,7 @@
 
 #include "form/application.h"
 #include "form/headless_run.h"
+#include "form/recorder.h"
 #include "form/saver.h"
 #include "form/signals.h"
 #include "form/startup.h"
@@ -27,16 +28,19 @@ int main(int argc, char** argv) try {
   ApplySettings(Form1, opt);
   if (opt.DrawsElsewhere())
     return form::Saver(app, StartSaver(Form1), form::SaverOptionsFrom(opt)).Run("vorn");
+  form::Recorder recorder("vorn", opt, DrawingArea(Form1));
   if (!opt.headless) {
     SetUpWindowModes(Form1);
     form::ApplyWindowOptions(app, Form1, opt);
-    return app.Run(Form1);
+    if (!recorder.Start(app)) return 1;
+    return recorder.Finish(app.Run(Form1));
   }
 
   if (opt.width > 0) Form1.SimulateResize(opt.width, opt.height);
+  if (!recorder.Start(app)) return 1;
   const double fps = form::RunFrames(app, opt.frames);
   const form::Canvas& c = Form1.GetCanvas();
-  return form::FinishHeadless("vorn", opt, fps, c.Width(), c.Height(), c.Native());
+  return recorder.Finish(form::FinishHeadless("vorn", opt, fps, c.Width(), c.Height(), c.Native()));
 } catch (const std::exception& e) {
   return form::EndWithException("vorn", e);
 }

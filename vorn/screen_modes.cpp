@@ -14,6 +14,7 @@ void ShowPictureOnly(TForm1& f, bool only) {
 }
 
 void SetUpWindowModes(TForm1& f) {
+  f.SetSavePicture("vorn", DrawingArea(f));
   f.SetFullScreenKeys(true);
   f.OnFullScreen = [](form::Form& form, bool full) {
     ShowPictureOnly(static_cast<TForm1&>(form), full);
@@ -27,4 +28,12 @@ form::SaverHooks StartSaver(TForm1& f) {
   hooks.resize = [&f](int w, int h) { f.SimulateResize(w, h); };
   hooks.picture = [&f] { return form::PictureOf(f.GetCanvas()); };
   return hooks;
+}
+
+form::DrawingArea DrawingArea(TForm1& f) {
+  // The dots' black area, under the band of controls while it shows.
+  return [&f](std::vector<uint32_t>& pixels, int& w, int& h) {
+    return form::CopyCanvas(f.GetCanvas(), f.TopPanel.Visible() ? f.TopPanel.Height() : 0, pixels,
+                            w, h);
+  };
 }

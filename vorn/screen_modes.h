@@ -2,6 +2,7 @@
 // attractor follows its automatic path. Pairs with tform1.h and form/saver.h.
 #pragma once
 
+#include "form/drawing_area.h"
 #include "form/saver.h"
 #include "vorn/tform1.h"
 
@@ -12,3 +13,5 @@ void ShowPictureOnly(TForm1& form, bool only);
 void SetUpWindowModes(TForm1& form);
 // The drawing area alone on the automatic path; the hooks the screensaver loop calls.
 form::SaverHooks StartSaver(TForm1& form);
+// The drawing area's picture, for --record and Ctrl+S.
+form::DrawingArea DrawingArea(TForm1& form);

@@ -5,6 +5,7 @@
 
 #include "form/application.h"
 #include "form/headless_run.h"
+#include "form/recorder.h"
 #include "form/saver.h"
 #include "form/signals.h"
 #include "form/startup.h"
@@ -29,6 +30,11 @@ int RunHeadless(const form::Options& opt) {
     return 1;
   }
   if (opt.width > 0) dlg.SimulateResize(opt.width, opt.height);
+  form::Recorder recorder("yoyo", opt, DrawingArea(dlg));
+  if (!recorder.Start(app)) {
+    theApp.ExitInstance();
+    return 1;
+  }
   const double fps = form::RunFrames(app, opt.frames);
   // The drawing area's picture; black should the context have gone on the way.
   std::vector<uint32_t> pixels;
@@ -40,7 +46,7 @@ int RunHeadless(const form::Options& opt) {
   } else {
     pixels.assign(static_cast<size_t>(w) * h, 0);
   }
-  const int status = form::FinishHeadless("yoyo", opt, fps, w, h, pixels.data());
+  const int status = recorder.Finish(form::FinishHeadless("yoyo", opt, fps, w, h, pixels.data()));
   theApp.ExitInstance();
   return status;
 }
@@ -64,7 +70,8 @@ int main(int argc, char** argv) try {
   } else {
     SetUpWindowModes(*theApp.dialog);
     form::ApplyWindowOptions(app, *theApp.dialog, opt);
-    status = app.Run(*theApp.dialog);
+    form::Recorder recorder("yoyo", opt, DrawingArea(*theApp.dialog));
+    status = recorder.Start(app) ? recorder.Finish(app.Run(*theApp.dialog)) : 1;
   }
   theApp.ExitInstance();
   return status;

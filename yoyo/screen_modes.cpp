@@ -13,6 +13,7 @@ void ShowPictureOnly(CYoyoDlg& dlg, bool only) {
 
 void SetUpWindowModes(CYoyoDlg& dlg) {
   dlg.SetPictureArea(&dlg.DrawArea);
+  dlg.SetSavePicture("yoyo", DrawingArea(dlg));
   dlg.SetFullScreenKeys(false);
   dlg.OnFullScreen = [](form::Form& form, bool full) {
     ShowPictureOnly(static_cast<CYoyoDlg&>(form), full);
@@ -43,4 +44,14 @@ form::SaverHooks StartSaver(CYoyoApp& app, form::Application& framework) {
     return true;
   };
   return hooks;
+}
+
+form::DrawingArea DrawingArea(CYoyoDlg& dlg) {
+  return [&dlg](std::vector<uint32_t>& pixels, int& w, int& h) {
+    const gfx::Context* ctx = dlg.renderer.GetContext();
+    if (!ctx || !ctx->ReadPixels(pixels)) return false;
+    w = ctx->Width();
+    h = ctx->Height();
+    return true;
+  };
 }

@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "form/application.h"
+#include "form/drawing_area.h"
 #include "form/saver.h"
 #include "yoyo/yoyoapp.h"
 
@@ -19,3 +20,5 @@ void ShowPictureOnly(CYoyoDlg& dlg, bool only);
 void SetUpWindowModes(CYoyoDlg& dlg);
 // The drawing area alone with new clouds now and then; the hooks the screensaver loop calls.
 form::SaverHooks StartSaver(CYoyoApp& app, form::Application& framework);
+// The drawing area's picture, for --record and Ctrl+S.
+form::DrawingArea DrawingArea(CYoyoDlg& dlg);
