@@ -117,14 +117,14 @@ const Row kRows[] = {
      "write the frames shown to FILE as an animated WebP (also with --headless)",
      [](const char* v, Options& o) { return *v ? (o.record = v, true) : false; }, "a file name"},
     {"record-fps", 0, "N", 0,
-     "the clip's frames per second, 1..100 (default: as shown; 30 with --headless)",
+     "the clip's frames per second, 1..50 (default: as shown, at most 50; 30 with --headless)",
      [](const char* v, Options& o) {
        long long n = 0;
-       if (!ParseInt(v, 1, 100, n)) return false;
+       if (!ParseInt(v, 1, 50, n)) return false;
        o.record_fps = static_cast<int>(n);
        return true;
      },
-     "a whole number from 1 to 100"},
+     "a whole number from 1 to 50"},
 };
 
 std::vector<const Row*> RowsFor(bool allow_seed) {

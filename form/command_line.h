@@ -49,7 +49,8 @@ struct Options {
   bool show_fps = false;  // --fps
   int max_fps = -1;       // --max-fps, 0..10000 (0: no cap); -1: the default of the mode
   // The frames shown, written to this file as an animated WebP; empty: none. --record-fps
-  // 1..100 times the clip; 0 keeps the times the frames were shown at (headless: 30 a second).
+  // 1..50 times the clip (players show shorter frames far longer); 0 keeps the times the frames
+  // were shown at, at most 50 a second (headless: 30 a second).
   std::string record;
   int record_fps = 0;
   // The program's own settings in the order given, the program applies them in that order.

@@ -147,14 +147,15 @@ void Recorder::Frame() {
   const double spacing = 1000.0 / s.fps;
   if (!s.every_frame) {
     // Due at the clip's rate on average: a frame that comes a little early is taken when the
-    // one before came late. While the encoder is busy the frames go by.
+    // one before came late, but never sooner than 3/4 of a frame's time after it, as players
+    // show very short frames far longer. While the encoder is busy the frames go by.
     if (s.frames > 0 && ms < s.next_due_ms) return;
     std::lock_guard<std::mutex> lock(s.mutex);
     if (s.has_pending) return;
   }
   if (!s.area || !s.area(s.grabbed.pixels, s.grabbed.width, s.grabbed.height)) return;
   s.grabbed.ms = Ms(s.every_frame ? s.frames * 1000.0 / s.fps + 0.5 : ms);
-  s.next_due_ms = std::max(s.next_due_ms + spacing, ms - spacing);
+  s.next_due_ms = std::max(s.next_due_ms + spacing, ms + 0.75 * spacing);
   ++s.frames;
   {
     std::unique_lock<std::mutex> lock(s.mutex);

@@ -5,6 +5,7 @@
 #include <webp/mux.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace form {
 
@@ -51,13 +52,24 @@ bool WebpClip::Add(const uint32_t* pixels, int width, int height, size_t stride,
   picture.width = width_;
   picture.height = height_;
   if (!WebPPictureAlloc(&picture)) return Fail("out of memory");
-  const int w = std::min(width, width_), h = std::min(height, height_);
+  // The picture's place in the clip: all of it at the clip's size, else scaled to fit.
+  const double scale =
+      std::min(static_cast<double>(width_) / width, static_cast<double>(height_) / height);
+  const int w = width == width_ && height == height_
+                    ? width_
+                    : std::clamp(static_cast<int>(width * scale), 1, width_);
+  const int h = width == width_ && height == height_
+                    ? height_
+                    : std::clamp(static_cast<int>(height * scale), 1, height_);
+  const int left = (width_ - w) / 2, top = (height_ - h) / 2;
+  std::vector<int> from_x(w);
+  for (int x = 0; x < w; ++x) from_x[x] = std::min(width - 1, static_cast<int>(x * width / w));
   for (int y = 0; y < height_; ++y) {
     uint32_t* row = picture.argb + static_cast<size_t>(y) * picture.argb_stride;
-    int x = 0;
-    if (y < h)
-      for (const uint32_t* in = pixels + y * stride; x < w; ++x) row[x] = in[x] | 0xff000000u;
-    std::fill(row + x, row + width_, 0xff000000u);
+    std::fill(row, row + width_, 0xff000000u);
+    if (y < top || y >= top + h) continue;
+    const uint32_t* in = pixels + static_cast<size_t>((y - top) * int64_t{height} / h) * stride;
+    for (int x = 0; x < w; ++x) row[left + x] = in[from_x[x]] | 0xff000000u;
   }
   const bool ok = WebPAnimEncoderAdd(encoder_, &picture, timestamp_ms, &config) != 0;
   WebPPictureFree(&picture);

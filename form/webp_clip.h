@@ -26,8 +26,8 @@ class WebpClip {
   const std::string& Error() const { return error_; }
 
   // Adds a frame shown from `timestamp_ms` on (not before the last one's): 0x00RRGGBB pixels,
-  // the top byte ignored, rows `stride` pixels apart. A picture of another size is cut at the
-  // clip's right and bottom edges, or filled out with black.
+  // the top byte ignored, rows `stride` pixels apart. A picture of another size (a window
+  // resized, or gone full screen) is scaled to fit, nearest pixel, centred on black.
   bool Add(const uint32_t* pixels, int width, int height, size_t stride, int timestamp_ms);
   // Ends the last frame at `end_ms` and gives the whole clip's bytes.
   bool Finish(int end_ms, std::string& bytes);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "form/png_file.h"
+#include "form/webp_clip.h"
 
 namespace {
 
@@ -106,6 +107,41 @@ int Differing(const std::vector<uint32_t>& frame, const std::vector<uint32_t>& p
   for (size_t i = 0; i < frame.size(); ++i)
     n += frame[i] != png[static_cast<size_t>(top) * width + i];
   return n;
+}
+
+// A resized window's frames fit the clip's size: scaled, centred on black; the frames keep
+// their times.
+TEST(Record, FramesOfAnotherSizeFitTheClip) {
+  const std::string path = TempFolder() + "/fit.webp";
+  const std::vector<uint32_t> a = {0x102030, 0x405060, 0x708090, 0xa0b0c0,
+                                   0xffffff, 0x0000ff, 0x00ff00, 0xff0000};  // 4x2
+  std::vector<uint32_t> doubled(8 * 4);                                      // 8x4, each 2x2
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 8; ++x) doubled[y * 8 + x] = a[(y / 2) * 4 + x / 2] | 0xab000000u;
+  const std::vector<uint32_t> red = {0xff0000, 0xff0000, 0xff0000, 0xff0000};  // 2x2
+  {
+    form::WebpClip clip(4, 2);
+    ASSERT_EQ(clip.Error(), "");
+    ASSERT_TRUE(clip.Add(a.data(), 4, 2, 4, 0));
+    ASSERT_TRUE(clip.Add(doubled.data(), 8, 4, 8, 100));
+    ASSERT_TRUE(clip.Add(red.data(), 2, 2, 2, 250));
+    std::string bytes;
+    ASSERT_TRUE(clip.Finish(400, bytes)) << clip.Error();
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  Clip clip;
+  ASSERT_TRUE(Decode(path, clip));
+  EXPECT_EQ(clip.width, 4);
+  EXPECT_EQ(clip.height, 2);
+  // The doubled picture is the first again: the encoder folds it into the first frame.
+  ASSERT_EQ(clip.frames.size(), 2u);
+  EXPECT_EQ(clip.frames[0], a);
+  EXPECT_EQ(clip.frames[1],
+            (std::vector<uint32_t>{0, 0xff0000, 0xff0000, 0, 0, 0xff0000, 0xff0000, 0}));
+  EXPECT_EQ(clip.ends_ms, (std::vector<int>{250, 400}));
+
+  EXPECT_NE(form::WebpClip(16384, 1).Error(), "");  // beyond what WebP holds
+  EXPECT_NE(form::WebpClip(0, 5).Error(), "");
 }
 
 struct Program {

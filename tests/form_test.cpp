@@ -302,13 +302,13 @@ TEST(CommandLine, RecordOptions) {
     int fps = 0;
   } cases[] = {
       {{"--record", "a.webp"}, true, "a.webp"},
-      {{"--record=b.webp", "--record-fps", "100"}, true, "b.webp", 100},
+      {{"--record=b.webp", "--record-fps", "50"}, true, "b.webp", 50},
       {{"--headless", "--frames", "3", "--record", "c", "--record-fps=1"}, true, "c", 1},
       {{"--fullscreen", "--record", "--root"}, true, "--root"},  // a value, not an option
       {{"--record"}, false},
       {{"--record", ""}, false},
       {{"--record", "a.webp", "--record-fps", "0"}, false},
-      {{"--record", "a.webp", "--record-fps", "101"}, false},
+      {{"--record", "a.webp", "--record-fps", "51"}, false},
       {{"--record", "a.webp", "--record-fps", "2.5"}, false},
       {{"--record-fps", "30"}, false},  // nothing to time
       {{"--record", "a.webp", "--root"}, false},
