@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -79,14 +80,45 @@ std::string FolderOf(const std::string& target) {
   return slash == std::string::npos ? "" : target.substr(0, slash + 1);
 }
 
+// A temporary file in `folder` (with its slash, or empty for the current one). Unnamed where
+// the system allows it (`temp` left empty), so that nothing is left should the program die
+// before the file is whole; else hidden under a name beside the target, put in `temp`.
+int OpenTemp(const std::string& folder, const std::string& hidden_base, std::string& temp) {
+  temp.clear();
+  // The unnamed file gets its name later through /proc.
+  if (access("/proc/self/fd", X_OK) == 0) {
+    const int fd =
+        open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
+  }
+  temp = hidden_base + "XXXXXX";
+  return mkostemp(temp.data(), O_CLOEXEC);
+}
+
+// Gives the unnamed file `fd` a hidden name of its own, `temp`; false with errno set.
+bool NameTemp(int fd, const std::string& hidden_base, std::string& temp) {
+  static unsigned counter = 0;
+  const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+  for (int tries = 0; tries < 100; ++tries) {
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, "%x%x", static_cast<unsigned>(getpid()), ++counter);
+    temp = hidden_base + suffix;
+    if (linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+    if (errno != EEXIST) break;
+  }
+  temp.clear();
+  return false;
+}
+
 // A regular file through a temporary one beside it, renamed over `target` once complete.
 bool WriteReplacing(const std::string& target, const struct stat* existing,
                     const WriteContent& write, std::string* reason) {
   if (existing && access(target.c_str(), W_OK) != 0) return Fail(reason, std::strerror(errno));
   const std::string folder = FolderOf(target);
   // Hidden, and short enough for any file name the target itself may have.
-  std::string temp = folder + "." + target.substr(folder.size(), 200) + ".XXXXXX";
-  const int fd = mkostemp(temp.data(), O_CLOEXEC);
+  const std::string hidden_base = folder + "." + target.substr(folder.size(), 200) + ".";
+  std::string temp;
+  const int fd = OpenTemp(folder, hidden_base, temp);
   if (fd < 0) return Fail(reason, std::strerror(errno));
   mode_t mode = 0;
   if (existing) {
@@ -106,13 +138,17 @@ bool WriteReplacing(const std::string& target, const struct stat* existing,
     error = errno;
     ok = false;
   }
+  if (ok && temp.empty() && !NameTemp(fd, hidden_base, temp)) {
+    error = errno;
+    ok = false;
+  }
   ok = Close(fd, error) && ok;
   if (ok && rename(temp.c_str(), target.c_str()) != 0) {
     error = errno;
     ok = false;
   }
   if (ok) return true;
-  unlink(temp.c_str());
+  if (!temp.empty()) unlink(temp.c_str());
   return Failed(reason, error, message);
 }
 
