@@ -1,8 +1,10 @@
 // Decimal reading of edit-field texts, independent of the C locale; see read_number.h.
 #include "curlicue/read_number.h"
 
+#include <cerrno>
 #include <cfloat>
 #include <charconv>
+#include <cstdlib>
 #include <string>
 #include <system_error>
 
@@ -69,11 +71,20 @@ float ReadNumber(const std::string& full) {
   double value = 0.0;
   const char* first = text.data() + start;
   const char* last = text.data() + i;
+#if defined(__cpp_lib_to_chars)
   const auto result = std::from_chars(first, last, value, std::chars_format::general);
   if (result.ec == std::errc::result_out_of_range)
     value = lead + exponent > 0 ? DBL_MAX : 0.0;
   else if (result.ec != std::errc() || result.ptr != last)
     value = 0.0;  // cannot happen for the text scanned above; stay defined regardless
+#else
+  // A standard library without decimal reading of floating point (the web build's): strtod,
+  // whose C locale nothing there changes, on the same scanned text.
+  const std::string scanned(first, last);
+  errno = 0;
+  value = std::strtod(scanned.c_str(), nullptr);
+  if (errno == ERANGE) value = lead + exponent > 0 ? DBL_MAX : 0.0;
+#endif
 
   float f;
   if (value > FLT_MAX)

@@ -19,8 +19,12 @@ TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev
   xvfb openbox libxtst-dev
   desktop-file-utils groff-base
+  chromium
 )
 [ "$WITH_TESTS" = 1 ] && PACKAGES+=("${TEST_PACKAGES[@]}")
+# The web pages' tests drive that browser from npm's puppeteer-core. npm comes with some
+# builds of node itself; Debian's own package only where it does not.
+[ "$WITH_TESTS" = 1 ] && ! command -v npm >/dev/null 2>&1 && PACKAGES+=(npm)
 # Callers may ask for more, e.g. .ci/run for clang and its libFuzzer runtime.
 PACKAGES+=(${EXTRA_PACKAGES:-})
 

@@ -2,13 +2,17 @@
 // with AVX-512, 8 with AVX2, 4 otherwise. Positions and velocities are arrays of x, y, z
 // triples; W dots are three W-float vectors, turned into x, y and z vectors, stepped lane by
 // lane with the same operations (and so the same roundings) as the one-by-one phases, and
-// turned back. Uses the compiler's vector types; no platform header.
+// turned back. Uses the compiler's vector types; no platform header. Other compilers and
+// processors (clang, WebAssembly) leave every dot to the one-by-one phases, which give the
+// same results bit for bit.
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <utility>
 
 #include "vorn/vornworld.h"
+
+#if defined(__GNUC__) && !defined(__clang__) && (defined(__x86_64__) || defined(__i386__))
 
 namespace {
 
@@ -66,3 +70,11 @@ int vornworld::StepLanes(int n) {
   if (__builtin_cpu_supports("avx2")) return eights::StepLanes(w);
   return fours::StepLanes(w);
 }
+
+#else
+
+int vornworld::StepLanes(int) {
+  return 0;
+}
+
+#endif

@@ -1,0 +1,338 @@
+// The application object in a web page: idle calls on the browser's animation frames,
+// events from the page's elements, deferred calls, and the message box as a form of its own.
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "form/application.h"
+#include "form/controls.h"
+#include "form/form.h"
+#include "form/frame_rate.h"
+#include "form/web/dom.h"
+#include "form/web/page.h"
+#include "form/web/web_controls.h"
+#include "form/web/widget.h"
+
+namespace form {
+namespace {
+
+Application* g_current = nullptr;
+bool g_event_seen = false;
+bool g_follow_window = false;  // the main form takes the browser window's size
+int g_stop_after = 0;          // frames, 0: run on
+int g_frames_run = 0;
+Form* g_main = nullptr;
+int g_picture_id = 0;  // the element named "drawing"
+
+}  // namespace
+
+namespace web {
+void NoteEvent() {
+  g_event_seen = true;
+}
+}  // namespace web
+
+struct Application::Forms {
+  std::vector<Form*> list;
+  std::vector<std::function<void()>> deferred;
+};
+
+struct Application::Frames {
+  FrameMeter meter;
+  FrameCap cap;
+};
+
+Application::Application(bool headless)
+    : headless_(headless), forms_(new Forms), frames_(new Frames) {
+  g_current = this;
+}
+
+Application::~Application() {
+  delete forms_;
+  delete frames_;
+  if (g_current == this) g_current = nullptr;
+}
+
+Application* Application::Current() {
+  return g_current;
+}
+
+void Application::SetIdentity(const std::string&, IconDrawing) {}
+
+void Application::SetOnIdle(IdleHandler handler) {
+  on_idle_ = std::move(handler);
+  idle_waiting_ = false;
+}
+
+void Application::SetMaxFrameRate(double fps) {
+  frames_->cap = FrameCap(fps);
+}
+
+double Application::FrameRate() const {
+  return frames_->meter.Rate();
+}
+
+bool Application::RunIdle() {
+  if (!on_idle_) return false;
+  frames_->cap.Start();
+  frames_->meter.Frame();
+  bool done = true;
+  in_idle_ = true;
+  IdleHandler handler = on_idle_;  // the handler may remove or replace itself
+  Guard([&] { handler(done); });
+  in_idle_ = false;
+  PresentAll();
+  if (done && on_idle_) {
+    idle_waiting_ = true;
+    g_event_seen = false;
+  }
+  return true;
+}
+
+int Application::Run(Form& main) {
+  g_main = &main;
+  main.Show();
+  // One animation frame of the browser: deferred calls, then one idle call unless the
+  // handler waits for an event or the cap says it is too early.
+  emscripten_request_animation_frame_loop(
+      [](double, void* self) -> EM_BOOL {
+        auto* app = static_cast<Application*>(self);
+        if (!g_main || !g_main->Shown()) return EM_FALSE;
+        auto pending = std::move(app->forms_->deferred);
+        app->forms_->deferred.clear();
+        for (auto& fn : pending) app->Guard(fn);
+        if (app->idle_waiting_ && g_event_seen) app->idle_waiting_ = false;
+        g_event_seen = false;
+        if (app->idle_waiting_ || app->frames_->cap.Wait() > 0.0) return EM_TRUE;
+        if (app->RunIdle() && g_stop_after > 0 && ++g_frames_run >= g_stop_after) {
+          // The picture stays as the last frame left it; the page says so for whoever waits.
+          web_set_attribute(g_picture_id, "data-stopped", "");
+          return EM_FALSE;
+        }
+        return EM_TRUE;
+      },
+      this);
+  return 0;
+}
+
+void Application::PumpEvents() {}
+
+void Application::Defer(std::function<void()> fn) {
+  forms_->deferred.push_back(std::move(fn));
+}
+
+void Application::Guard(const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    ShowException(e);
+  } catch (...) {
+    ShowException(std::runtime_error("Unknown exception"));
+  }
+}
+
+void Application::ShowException(const std::exception& e) {
+  std::string text = e.what();
+  if (!text.empty() && text.back() != '.') text += '.';
+  const std::string caption = title_.empty() ? "Error" : title_;
+  if (in_idle_) {
+    Defer([caption, text] { ShowMessage(caption, text); });
+    return;
+  }
+  ShowMessage(caption, text);
+}
+
+void Application::PresentAll() {
+  for (Form* f : forms_->list) f->Present();
+}
+
+void Application::AddForm(Form* f) {
+  forms_->list.push_back(f);
+}
+
+void Application::RemoveForm(Form* f) {
+  auto& l = forms_->list;
+  l.erase(std::remove(l.begin(), l.end(), f), l.end());
+}
+
+void Fire(const std::function<void()>& fn) {
+  if (Application* app = Application::Current())
+    app->Guard(fn);
+  else
+    fn();
+}
+
+namespace {
+
+// A message box: the text over an OK button, taken apart once closed.
+class MessageBox : public Form {
+ public:
+  MessageBox(const std::string& caption, const std::string& text)
+      : Form(320, 120, caption),
+        Text(*this, 12, 12, 296, 64, text),
+        Ok(*this, 120, 84, 80, 25, "OK") {
+    Text.SetWordWrap(true);
+    Ok.SetDefault(true);
+    Ok.SetModalResult(mrOk);
+    OnClose = [](Form& f) { Dismiss(f); };
+    Ok.OnClick = [this](Button&) { Dismiss(*this); };
+  }
+  Label Text;
+  Button Ok;
+
+ private:
+  static void Dismiss(Form& f) {
+    if (Application* app = Application::Current()) app->Defer([&f] { delete &f; });
+  }
+};
+
+}  // namespace
+
+void ShowMessage(const std::string& caption, const std::string& text) {
+  std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+  (new MessageBox(caption, text))->ShowModal();
+}
+
+// ---- the page's events ----
+
+void FormWindow::Mouse(Form& f, int type, int button, int x, int y) {
+  const MouseButton b = button == 1   ? MouseButton::Right
+                        : button == 2 ? MouseButton::Middle
+                                      : MouseButton::Left;
+  Fire([&] {
+    if (type == web::kMouseDown) {
+      f.SimulateMouseDown(b, x, y);
+    } else if (type == web::kMouseMove) {
+      f.SimulateMouseMove(x, y);
+    } else {
+      const bool click = b == MouseButton::Left && f.pressed_left_;
+      f.SimulateMouseUp(b, x, y);
+      if (click && f.OnClick) f.OnClick(f);
+    }
+  });
+}
+
+class EditWidget {
+ public:
+  // A character typed into `e`: true when it must not reach the text.
+  static bool Typed(Edit& e, char key) {
+    if (e.OnKeyPress) {
+      char typed = key;
+      Fire([&] { e.OnKeyPress(e, typed); });
+      if (typed == 0) return true;
+    }
+    if (key == 13) return false;  // Enter edits nothing: the form may use it
+    return e.digits_only_ && static_cast<unsigned char>(key) >= 32 && !(key >= '0' && key <= '9');
+  }
+  static void Changed(Edit& e, const char* text) {
+    web::EditTexts()[e.Native()->id] = text;
+    Edit::Callback(e.Native(), &e);
+  }
+};
+
+class TrackBarWidget {
+ public:
+  static void Key(TrackBar& t, int key) {
+    int delta = 0;
+    switch (key) {
+      case 1:
+        delta = -t.LineSize();
+        break;
+      case 2:
+        delta = t.LineSize();
+        break;
+      case 3:
+        delta = -t.PageSize();
+        break;
+      case 4:
+        delta = t.PageSize();
+        break;
+      case 5:
+        delta = t.Min() - t.Position();
+        break;
+      default:
+        delta = t.Max() - t.Position();
+        break;
+    }
+    const int next = std::clamp(t.Position() + delta, t.Min(), t.Max());
+    if (next != t.Position()) t.UserMove(next);
+  }
+};
+
+namespace web {
+
+std::vector<Form*>& OpenDialogs() {
+  static std::vector<Form*> open;
+  return open;
+}
+
+Form* TopForm() {
+  return OpenDialogs().empty() ? g_main : OpenDialogs().back();
+}
+
+void SetUpPage(Form& main, int picture_id, bool follow_window, int stop_after) {
+  g_main = &main;
+  g_picture_id = picture_id;
+  g_follow_window = follow_window;
+  g_stop_after = stop_after;
+  web_listen_page(main.Native()->id);
+}
+
+}  // namespace web
+
+}  // namespace form
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int form_web_event(int id, int type, int a, int b, int c) {
+  using namespace form;
+  web::NoteEvent();
+  Control* ctl = web::ControlOf(id);
+  if (!ctl) return 0;
+  switch (type) {
+    case web::kClick:
+      if (auto* t = dynamic_cast<ToggleButton*>(ctl)) t->SetChecked(!t->Checked());
+      if (auto* btn = dynamic_cast<Button*>(ctl)) btn->Click();
+      return 0;
+    case web::kInput:
+      if (auto* t = dynamic_cast<TrackBar*>(ctl); t && a != t->Position()) t->UserMove(a);
+      return 0;
+    case web::kToggled:
+      if (auto* box = dynamic_cast<CheckBox*>(ctl); box && (a != 0) != box->Checked())
+        box->UserToggle();
+      return 0;
+    case web::kKeyPress:
+      if (auto* e = dynamic_cast<Edit*>(ctl)) return EditWidget::Typed(*e, static_cast<char>(a));
+      return 0;
+    case web::kMouseDown:
+    case web::kMouseMove:
+    case web::kMouseUp:
+      if (auto* f = dynamic_cast<Form*>(ctl)) FormWindow::Mouse(*f, type, a, b, c);
+      return 0;
+    case web::kViewport:
+      if (g_follow_window && g_main) g_main->SimulateResize(a, b);
+      return 0;
+    case web::kPageKey:
+      if (Form* f = web::TopForm()) return f->HandleKey(a) ? 1 : 0;
+      return 0;
+    case web::kSliderKey:
+      if (auto* t = dynamic_cast<TrackBar*>(ctl)) TrackBarWidget::Key(*t, a);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+EMSCRIPTEN_KEEPALIVE void form_web_text(int id, const char* text) {
+  form::web::NoteEvent();
+  if (auto* e = dynamic_cast<form::Edit*>(form::web::ControlOf(id)))
+    form::EditWidget::Changed(*e, text);
+}
+
+}  // extern "C"

@@ -1,0 +1,382 @@
+// The controls on HTML elements: placement, visibility, colours, fonts, focus and the
+// containers' children, tab order and alignment. Positions are kept relative to the parent,
+// as the elements are nested as the controls are.
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+
+#include "form/application.h"
+#include "form/controls.h"
+#include "form/form.h"
+#include "form/web/dom.h"
+#include "form/web/web_controls.h"
+#include "form/web/widget.h"
+
+// ---- the element records ----
+
+namespace {
+std::unordered_map<int, Fl_Widget*>& Registry() {
+  static std::unordered_map<int, Fl_Widget*> widgets;
+  return widgets;
+}
+int g_next_id = 1;
+}  // namespace
+
+Fl_Widget::Fl_Widget(int k) : id(g_next_id++), kind(k) {
+  Registry()[id] = this;
+}
+
+Fl_Widget::~Fl_Widget() {
+  Registry().erase(id);
+  web_control_destroy(id);
+}
+
+namespace form {
+namespace web {
+
+Control* ControlOf(int id) {
+  const auto it = Registry().find(id);
+  return it == Registry().end() ? nullptr : it->second->owner;
+}
+
+Fl_Widget* NewElement(Container& parent, int kind) {
+  auto* w = new Fl_Widget(kind);
+  web_control_create(w->id, parent.Native()->id, kind);
+  return w;
+}
+
+std::string CssFace(const Font& font) {
+  std::string name = font.name;
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  // The same metric-compatible faces as on the desktop, then the browser's own.
+  if (name.find("times") != std::string::npos || name.find("serif") == 0)
+    return "'Liberation Serif', 'Times New Roman', serif";
+  if (name.find("courier") != std::string::npos)
+    return "'Liberation Mono', 'Courier New', monospace";
+  return "'Liberation Sans', Arial, Helvetica, sans-serif";
+}
+
+void ApplyFont(int id, const Font& font) {
+  web_set_font(id, CssFace(font).c_str(), font.height, font.bold, font.italic, font.color);
+}
+
+std::unordered_map<const Control*, std::vector<Control*>>& TabOrders() {
+  static std::unordered_map<const Control*, std::vector<Control*>> orders;
+  return orders;
+}
+
+Form* FormOf(Control* c) {
+  while (c && c->Parent()) c = c->Parent();
+  return dynamic_cast<Form*>(c);
+}
+
+}  // namespace web
+
+// ---- Control ----
+
+Control::Control(Container& parent, Fl_Widget* widget) : parent_(&parent), widget_(widget) {
+  widget_->owner = this;
+  parent.Add(*this);
+  color_ = parent.GetColor();
+}
+
+Control::~Control() {
+  if (parent_) parent_->Remove(*this);
+  delete widget_;
+}
+
+int Control::Left() const {
+  return widget_->left;
+}
+int Control::Top() const {
+  return widget_->top;
+}
+int Control::Width() const {
+  return widget_->width;
+}
+int Control::Height() const {
+  return widget_->height;
+}
+
+void Control::SetBounds(int left, int top, int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  const bool sized = width != widget_->width || height != widget_->height;
+  widget_->left = left;
+  widget_->top = top;
+  widget_->width = width;
+  widget_->height = height;
+  web_set_bounds(widget_->id, left, top, width, height);
+  if (sized && widget_->kind == web::kPaintBox) {
+    // A paint box's canvas follows its size, as its window would repaint it.
+    auto* box = static_cast<PaintBox*>(this);
+    box->GetCanvas().Resize(width, height, box->GetColor());
+    if (box->OnResize) Fire([box] { box->OnResize(*box); });
+  }
+}
+
+void Control::SetVisible(bool visible) {
+  visible_ = visible;
+  web_set_visible(widget_->id, visible);
+}
+
+void Control::SetEnabled(bool enabled) {
+  widget_->active = enabled;
+  web_set_enabled(widget_->id, enabled);
+}
+
+void Control::SetHint(const std::string& hint) {
+  hint_ = hint;
+  web_set_hint(widget_->id, hint_.c_str());
+}
+
+void Control::SetFocus() {
+  web_focus(widget_->id);
+}
+
+bool Control::Focused() const {
+  return web_focused_id() == widget_->id;
+}
+
+void Control::SetFont(const Font& font) {
+  web::ApplyFont(widget_->id, font);
+}
+
+void Control::SetColor(Color color) {
+  color_ = color;
+  parent_color_ = false;
+  web_set_color(widget_->id, color);
+}
+
+void Control::ParentColorChanged(Color color) {
+  if (!parent_color_) return;
+  SetColor(color);
+  parent_color_ = true;
+}
+
+void Control::SetAlign(Align align) {
+  align_ = align;
+  if (parent_) parent_->Realign();
+}
+
+// ---- Container ----
+
+Fl_Group* Container::Group() const {
+  return static_cast<Fl_Group*>(widget_);
+}
+
+int Container::OriginX() const {
+  return (parent_ ? parent_->OriginX() : 0) + widget_->left;
+}
+int Container::OriginY() const {
+  return (parent_ ? parent_->OriginY() : 0) + widget_->top;
+}
+
+void Container::Add(Control& child) {
+  children_.push_back(&child);
+}
+
+void Container::Remove(Control& child) {
+  children_.erase(std::remove(children_.begin(), children_.end(), &child), children_.end());
+  web::TabOrders().erase(&child);
+}
+
+void Container::SetTabOrder(const std::vector<Control*>& order) {
+  std::vector<Control*>& mine = web::TabOrders()[this];
+  mine.clear();
+  for (Control* c : order)
+    if (c->Parent() == this) mine.push_back(c);
+  // The browser's own Tab follows the elements' order.
+  for (size_t i = 0; i < mine.size(); ++i)
+    web_move_child(mine[i]->Native()->id, static_cast<int>(i));
+}
+
+namespace {
+
+// The children of `c` in tab order: those given to SetTabOrder, then the rest as created.
+std::vector<Control*> InTabOrder(const Container& c) {
+  std::vector<Control*> out;
+  const auto it = web::TabOrders().find(&c);
+  if (it != web::TabOrders().end()) out = it->second;
+  for (Control* k : c.Children())
+    if (std::find(out.begin(), out.end(), k) == out.end()) out.push_back(k);
+  return out;
+}
+
+void TabRing(const Container& c, std::vector<Control*>& out) {
+  for (Control* k : InTabOrder(c)) {
+    if (!k->Visible() || !k->Native()->active) continue;
+    if (const auto* inner = dynamic_cast<const Container*>(k))
+      TabRing(*inner, out);
+    else if (k->TabStop())
+      out.push_back(k);
+  }
+}
+
+}  // namespace
+
+bool Container::SelectNext(bool forward) {
+  std::vector<Control*> ring;
+  TabRing(*this, ring);
+  const size_t n = ring.size();
+  if (n == 0) return false;
+  const auto at = std::find_if(ring.begin(), ring.end(), [](Control* c) { return c->Focused(); });
+  size_t next = forward ? 0 : n - 1;
+  if (at != ring.end()) {
+    const size_t i = static_cast<size_t>(at - ring.begin());
+    next = forward ? (i + 1) % n : (i + n - 1) % n;
+  }
+  ring[next]->SetFocus();
+  return true;
+}
+
+int Container::ClientWidth() const {
+  return widget_->width;
+}
+int Container::ClientHeight() const {
+  return widget_->height;
+}
+
+void Container::Realign() {
+  // A bevelled frame takes one pixel on each side of the client area.
+  const int inset = widget_->bevel ? 1 : 0;
+  int left = inset, top = inset, right = ClientWidth() - inset, bottom = ClientHeight() - inset;
+  for (Control* c : children_)
+    if (c->GetAlign() == Align::Top && c->Visible()) {
+      c->SetBounds(left, top, right - left, c->Height());
+      top += c->Height();
+    }
+  for (Control* c : children_)
+    if (c->GetAlign() == Align::Right && c->Visible()) {
+      c->SetBounds(right - c->Width(), top, c->Width(), std::max(bottom - top, 0));
+      right -= c->Width();
+    }
+  for (Control* c : children_)
+    if (c->GetAlign() == Align::Client && c->Visible())
+      c->SetBounds(left, top, std::max(right - left, 0), std::max(bottom - top, 0));
+  for (Control* c : children_)
+    if (auto* inner = dynamic_cast<Container*>(c)) inner->Realign();
+}
+
+void Container::SetColor(Color color) {
+  Control::SetColor(color);
+  for (Control* c : children_) c->ParentColorChanged(color);
+}
+
+void Container::ParentColorChanged(Color color) {
+  if (!parent_color_) return;
+  SetColor(color);
+  parent_color_ = true;
+}
+
+// ---- Panel ----
+
+Panel::Panel(Container& parent, int left, int top, int width, int height)
+    : Container(parent, web::NewElement(parent, web::kPanel)) {
+  SetBounds(left, top, width, height);
+  web_set_color(widget_->id, color_);
+  parent_color_ = true;
+  SetBevel(Bevel::Raised);
+}
+
+Panel::~Panel() = default;
+
+void Panel::SetBevel(Bevel outer) {
+  widget_->bevel = outer != Bevel::None;
+  web_set_class(widget_->id, "raised", outer == Bevel::Raised);
+  web_set_class(widget_->id, "lowered", outer == Bevel::Lowered);
+  Realign();
+}
+
+void Panel::SetColor(Color color) {
+  Container::SetColor(color);
+}
+
+// ---- Label ----
+
+Label::Label(Container& parent, int left, int top, int width, int height,
+             const std::string& caption)
+    : Control(parent, web::NewElement(parent, web::kLabel)) {
+  SetBounds(left, top, width, height);
+  SetFont(Font{});
+  SetCaption(caption);
+  parent_color_ = true;
+}
+
+void Label::SetCaption(const std::string& caption) {
+  caption_ = caption;
+  web_set_text(widget_->id, caption_.c_str());
+}
+
+void Label::SetWordWrap(bool wrap) {
+  wrap_ = wrap;
+  UpdateAlign();
+}
+
+void Label::SetCentered(bool centered) {
+  centered_ = centered;
+  UpdateAlign();
+}
+
+void Label::UpdateAlign() {
+  web_set_class(widget_->id, "wrap", wrap_);
+  web_set_class(widget_->id, "centered", centered_);
+}
+
+void Label::SetFont(const Font& font) {
+  Control::SetFont(font);
+}
+
+void Label::SetColor(Color color) {
+  Control::SetColor(color);
+}
+
+void Label::ParentColorChanged(Color color) {
+  // Transparent: the parent shows through until the label is given its own colour.
+  color_ = color;
+}
+
+// ---- RichText ----
+
+RichText::RichText(Container& parent, int left, int top, int width, int height,
+                   const std::string& text)
+    : Control(parent, web::NewElement(parent, web::kRichText)), text_(text) {
+  SetBounds(left, top, width, height);
+  web_set_text(widget_->id, text_.c_str());
+  SetColor(clWhite);
+}
+
+void RichText::SetFont(const Font& font) {
+  Control::SetFont(font);
+}
+
+void RichText::SetColor(Color color) {
+  Control::SetColor(color);
+}
+
+// ---- BevelFrame ----
+
+BevelFrame::BevelFrame(Container& parent, int left, int top, int width, int height)
+    : Control(parent, web::NewElement(parent, web::kBevel)) {
+  SetBounds(left, top, width, height);
+}
+
+// ---- PaintBox ----
+
+PaintBox::PaintBox(Container& parent, int left, int top, int width, int height)
+    : Control(parent, web::NewElement(parent, web::kPaintBox)) {
+  canvas_.Resize(width, height, color_);
+  SetBounds(left, top, width, height);
+  if (Form* f = web::FormOf(this)) f->RegisterPaintBox(this);
+}
+
+PaintBox::~PaintBox() {
+  if (Form* f = web::FormOf(this)) f->UnregisterPaintBox(this);
+}
+
+void PaintBox::SetColor(Color color) {
+  color_ = color;
+}
+
+}  // namespace form

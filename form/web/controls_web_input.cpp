@@ -1,0 +1,280 @@
+// The controls the user acts on, on HTML elements: buttons, toggles, track bars (range
+// inputs), check boxes and edit fields (text inputs), and the timer on the browser's timers.
+#include <emscripten/eventloop.h>
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+
+#include "form/application.h"
+#include "form/controls.h"
+#include "form/form.h"
+#include "form/web/dom.h"
+#include "form/web/web_controls.h"
+#include "form/web/widget.h"
+
+namespace form {
+
+namespace {
+constexpr Color clBtnFace = Rgb(192, 192, 192);
+}  // namespace
+
+// ---- Button ----
+
+Button::Button(Container& parent, int left, int top, int width, int height,
+               const std::string& caption)
+    : Button(parent, web::NewElement(parent, web::kButton), caption) {
+  SetBounds(left, top, width, height);
+}
+
+Button::Button(Container& parent, Fl_Widget* widget, const std::string& caption)
+    : Control(parent, widget) {
+  tab_stop_ = true;
+  color_ = clBtnFace;
+  SetFont(Font{});
+  SetCaption(caption);
+}
+
+void Button::SetCaption(const std::string& caption) {
+  caption_ = caption;
+  web_set_text(widget_->id, caption_.c_str());
+}
+
+void Button::SetFont(const Font& font) {
+  Control::SetFont(font);
+}
+
+void Button::SetDefault(bool is_default) {
+  widget_->default_button = is_default;
+}
+
+void Button::Click() {
+  Callback(widget_, this);
+}
+
+void Button::Callback(Fl_Widget*, void* self) {
+  auto* b = static_cast<Button*>(self);
+  Fire([b] {
+    if (b->OnClick) b->OnClick(*b);
+  });
+  if (b->modal_result_ != mrNone)
+    if (Form* f = web::FormOf(b)) f->SetModalResult(b->modal_result_);
+}
+
+// ---- ToggleButton ----
+
+ToggleButton::ToggleButton(Container& parent, int left, int top, int width, int height,
+                           const std::string& caption, Kind kind)
+    : Button(parent, web::NewElement(parent, web::kToggle), caption) {
+  widget_->bevel = kind == Kind::Radio;  // radio buttons release their siblings
+  SetBounds(left, top, width, height);
+}
+
+bool ToggleButton::Checked() const {
+  return widget_->value != 0;
+}
+
+void ToggleButton::SetChecked(bool checked) {
+  if (checked && widget_->bevel && parent_) {
+    for (Control* c : parent_->Children())
+      if (auto* t = dynamic_cast<ToggleButton*>(c); t && t != this && t->Native()->bevel) {
+        t->Native()->value = 0;
+        web_set_checked(t->Native()->id, 0);
+      }
+  }
+  widget_->value = checked ? 1 : 0;
+  web_set_checked(widget_->id, widget_->value);
+}
+
+// ---- TrackBar ----
+
+TrackBar::TrackBar(Container& parent, int left, int top, int width, int height)
+    : Control(parent, web::NewElement(parent, web::kTrackBar)) {
+  SetBounds(left, top, width, height);
+  tab_stop_ = true;
+  parent_color_ = true;
+  web_set_range(widget_->id, min_, max_, 0);
+}
+
+int TrackBar::Position() const {
+  return widget_->value;
+}
+
+void TrackBar::SetPosition(int position) {
+  widget_->value = std::clamp(position, min_, max_);
+  web_set_range(widget_->id, min_, max_, widget_->value);
+}
+
+void TrackBar::SetRange(int min, int max) {
+  min_ = min;
+  max_ = std::max(min, max);
+  SetPosition(Position());
+}
+
+void TrackBar::UserMove(int position) {
+  SetPosition(position);
+  Callback(widget_, this);
+}
+
+void TrackBar::Callback(Fl_Widget*, void* self) {
+  auto* t = static_cast<TrackBar*>(self);
+  Fire([t] {
+    if (t->OnChange) t->OnChange(*t);
+  });
+}
+
+// ---- CheckBox ----
+
+CheckBox::CheckBox(Container& parent, int left, int top, int width, int height,
+                   const std::string& caption)
+    : Control(parent, web::NewElement(parent, web::kCheckBox)) {
+  (void)caption;  // the boxes are only as wide as the box: the caption is never seen
+  SetBounds(left, top, width, height);
+  parent_color_ = true;
+  tab_stop_ = true;
+  SetFont(Font{});
+}
+
+bool CheckBox::Checked() const {
+  return widget_->value != 0;
+}
+void CheckBox::SetChecked(bool checked) {
+  widget_->value = checked ? 1 : 0;
+  web_set_checked(widget_->id, widget_->value);
+}
+void CheckBox::SetFont(const Font& font) {
+  Control::SetFont(font);
+}
+void CheckBox::SetColor(Color color) {
+  Control::SetColor(color);
+}
+
+void CheckBox::UserToggle() {
+  SetChecked(!Checked());
+  Callback(widget_, this);
+}
+
+void CheckBox::Callback(Fl_Widget*, void* self) {
+  auto* c = static_cast<CheckBox*>(self);
+  Fire([c] {
+    if (c->OnClick) c->OnClick(*c);
+  });
+}
+
+// ---- Edit ----
+
+namespace web {
+// The texts of the edit fields, by element.
+std::unordered_map<int, std::string>& EditTexts() {
+  static std::unordered_map<int, std::string> texts;
+  return texts;
+}
+}  // namespace web
+
+Edit::Edit(Container& parent, int left, int top, int width, int height, const std::string& text)
+    : Control(parent, web::NewElement(parent, web::kEdit)) {
+  SetBounds(left, top, width, height);
+  tab_stop_ = true;
+  Control::SetColor(clWhite);
+  SetFont(Font{});
+  web::EditTexts()[widget_->id] = text;
+  web_set_text(widget_->id, text.c_str());
+}
+
+std::string Edit::Text() const {
+  return web::EditTexts()[widget_->id];
+}
+
+void Edit::SetText(const std::string& text) {
+  web::EditTexts()[widget_->id] = text;
+  web_set_text(widget_->id, text.c_str());
+  Callback(widget_, this);
+}
+
+void Edit::SetFont(const Font& font) {
+  Control::SetFont(font);
+}
+
+void Edit::SetColor(Color color) {
+  Control::SetColor(color);
+}
+
+void Edit::SetBorder(bool border) {
+  web_set_class(widget_->id, "flat", !border);
+}
+
+void Edit::SetDigitsOnly(bool digits_only) {
+  digits_only_ = digits_only;
+}
+
+void Edit::UserType(char key) {
+  if (OnKeyPress) {
+    Fire([&] { OnKeyPress(*this, key); });
+    if (key == 0) return;
+  }
+  if (key == 13) return;
+  if (digits_only_ && !(key >= '0' && key <= '9')) return;
+  std::string t = Text();
+  if (key == 8) {
+    if (!t.empty()) t.pop_back();
+  } else {
+    t += key;
+  }
+  web::EditTexts()[widget_->id] = t;
+  web_set_text(widget_->id, t.c_str());
+  Callback(widget_, this);
+}
+
+void Edit::Callback(Fl_Widget*, void* self) {
+  auto* e = static_cast<Edit*>(self);
+  Fire([e] {
+    if (e->OnChange) e->OnChange(*e);
+  });
+}
+
+// ---- Timer ----
+
+namespace {
+std::unordered_map<const Timer*, long>& Intervals() {
+  static std::unordered_map<const Timer*, long> ids;
+  return ids;
+}
+}  // namespace
+
+Timer::Timer(int interval_ms) : interval_ms_(interval_ms) {}
+
+Timer::~Timer() {
+  SetEnabled(false);
+}
+
+void Timer::SetInterval(int ms) {
+  interval_ms_ = std::max(ms, 1);
+  if (enabled_) {
+    SetEnabled(false);
+    SetEnabled(true);
+  }
+}
+
+void Timer::SetEnabled(bool enabled) {
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
+  if (enabled) {
+    Intervals()[this] = emscripten_set_interval(Thunk, interval_ms_, this);
+  } else if (const auto it = Intervals().find(this); it != Intervals().end()) {
+    emscripten_clear_interval(it->second);
+    Intervals().erase(it);
+  }
+}
+
+void Timer::Tick() {
+  Fire([this] {
+    if (OnTimer) OnTimer(*this);
+  });
+}
+
+void Timer::Thunk(void* self) {
+  web::NoteEvent();
+  static_cast<Timer*>(self)->Tick();
+}
+
+}  // namespace form

@@ -1,0 +1,292 @@
+// Forms in the page: a box with its own canvas under the controls' elements. A dialog shows
+// over a backdrop that keeps the mouse from the forms beneath; the page's frames go on.
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "form/application.h"
+#include "form/form.h"
+#include "form/fps_overlay.h"
+#include "form/web/dom.h"
+#include "form/web/web_controls.h"
+#include "form/web/widget.h"
+
+namespace form {
+
+namespace {
+
+constexpr Color clBtnFace = Rgb(192, 192, 192);
+
+// Puts a canvas on element `id`: 0x00RRGGBB pixels to the page's RGBA bytes, with the frame
+// rate drawn over them when asked for. `scratch` is reused from frame to frame.
+void Put(int id, const Canvas& c, bool fps, std::vector<uint32_t>& scratch) {
+  const size_t n = static_cast<size_t>(c.Width()) * static_cast<size_t>(c.Height());
+  scratch.assign(c.Native(), c.Native() + n);
+  Application* app = Application::Current();
+  if (fps && app) DrawFrameRate(scratch.data(), c.Width(), c.Width(), c.Height(), app->FrameRate());
+  for (uint32_t& p : scratch)
+    p = 0xff000000u | ((p >> 16) & 0xffu) | (p & 0xff00u) | ((p & 0xffu) << 16);
+  web_put_pixels(id, reinterpret_cast<const uint8_t*>(scratch.data()), c.Width(), c.Height());
+}
+
+}  // namespace
+
+struct Form::Presenter {
+  std::vector<uint32_t> scratch;
+  bool shown = false;
+};
+
+Form::Form(int client_width, int client_height, const std::string& caption)
+    : caption_(caption), presenter_(std::make_unique<Presenter>()) {
+  auto* w = new Fl_Group(-1);
+  Adopt(w);
+  w->owner = this;
+  web_form_create(w->id);
+  color_ = clBtnFace;
+  blank_ = color_;
+  w->width = std::max(client_width, 1);
+  w->height = std::max(client_height, 1);
+  blank_w_ = w->width;
+  blank_h_ = w->height;
+  web_set_bounds(w->id, 0, 0, w->width, w->height);
+  web_set_color(w->id, color_);
+  if (Application* app = Application::Current()) app->AddForm(this);
+}
+
+Form::~Form() {
+  auto& open = web::OpenDialogs();
+  open.erase(std::remove(open.begin(), open.end(), this), open.end());
+  if (Application* app = Application::Current()) app->RemoveForm(this);
+  delete widget_;
+  widget_ = nullptr;
+}
+
+int Form::OriginX() const {
+  return 0;
+}
+int Form::OriginY() const {
+  return 0;
+}
+
+void Form::SetCaption(const std::string& caption) {
+  caption_ = caption;
+  if (presenter_->shown && !modal_) web_set_title(caption_.c_str());
+}
+
+void Form::SetPosition(int, int) {}  // the page places its forms
+void Form::CenterOnScreen() {}
+
+void Form::SetClientSize(int width, int height) {
+  SimulateResize(std::max(width, 1), std::max(height, 1));
+}
+
+void Form::Maximize() {
+  SimulateResize(web_viewport_width(), web_viewport_height());
+}
+
+void Form::KeepSizeRange() {}
+
+void Form::SetColor(Color color) {
+  Container::SetColor(color);
+  canvas_.SetBrushColor(color);
+}
+
+void Form::SetFont(const Font& font) {
+  Control::SetFont(font);
+}
+
+void Form::SetResizable(bool resizable) {
+  resizable_ = resizable;
+}
+
+void Form::SetFullScreen(bool full) {
+  full_screen_ = full;
+  if (OnFullScreen) Fire([&] { OnFullScreen(*this, full); });
+}
+
+void Form::SetFullScreenKeys(bool escape_leaves) {
+  full_screen_keys_ = true;
+  escape_leaves_ = escape_leaves;
+}
+
+void Form::Show() {
+  presenter_->shown = true;
+  web_form_show(widget_->id, 1);
+  web_set_title(caption_.c_str());
+}
+
+bool Form::Shown() const {
+  return presenter_->shown;
+}
+
+// The page has no nested event loop: the dialog opens over its backdrop and this returns at
+// once with mrNone; the dialog's buttons and close end it later. Frames go on meanwhile.
+int Form::ShowModal() {
+  modal_result_ = mrNone;
+  modal_ = true;
+  presenter_->shown = true;
+  web::OpenDialogs().push_back(this);
+  web_form_show(widget_->id, 2);
+  return mrNone;
+}
+
+void Form::SetModalResult(int result) {
+  modal_result_ = result;
+  if (result != mrNone && modal_) FormWindow::Hide(*this);
+}
+
+void FormWindow::Hide(Form& f) {
+  f.modal_ = false;
+  f.presenter_->shown = false;
+  auto& open = web::OpenDialogs();
+  open.erase(std::remove(open.begin(), open.end(), &f), open.end());
+  web_form_show(f.widget_->id, 0);
+}
+
+void Form::Close() {
+  HandleClose();
+}
+
+void Form::HandleClose() {
+  bool close = true;
+  Fire([&] { close = !OnCloseQuery || OnCloseQuery(*this); });
+  if (!close) return;
+  if (modal_) modal_result_ = mrCancel;
+  FormWindow::Hide(*this);
+  if (OnClose) Fire([&] { OnClose(*this); });
+}
+
+namespace {
+
+// The default button among the controls of `c`, or null.
+Button* DefaultButton(const Container& c) {
+  for (Control* k : c.Children()) {
+    if (auto* b = dynamic_cast<Button*>(k); b && b->Native()->default_button && b->Visible())
+      return b;
+    if (auto* inner = dynamic_cast<const Container*>(k))
+      if (Button* b = DefaultButton(*inner)) return b;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool Form::HandleKey(int key) {
+  if (full_screen_keys_ && (key == kF11 || (key == kEscape && full_screen_ && escape_leaves_))) {
+    SetFullScreen(key == kF11 && !full_screen_);
+    return true;
+  }
+  bool handled = false;
+  if (OnKeyDown) Fire([&] { handled = OnKeyDown(*this, key); });
+  if (handled) return true;
+  if (key == kReturn)
+    if (Button* b = DefaultButton(*this)) {
+      b->Click();
+      return true;
+    }
+  if (key == kEscape && modal_) {
+    HandleClose();
+    return true;
+  }
+  return false;
+}
+
+Canvas& Form::GetCanvas() {
+  if (!canvas_made_) {
+    canvas_made_ = true;
+    canvas_.Resize(blank_w_, blank_h_, blank_);
+  }
+  return canvas_;
+}
+
+void Form::MarkCanvasDirty() {
+  if (canvas_made_)
+    canvas_.MarkDirty();
+  else
+    blank_dirty_ = true;
+}
+
+void Form::HandleResize() {
+  const int w = widget_->width, h = widget_->height;
+  web_set_bounds(widget_->id, 0, 0, w, h);
+  if (!canvas_made_ && (w > blank_w_ || h > blank_h_) && color_ != blank_) GetCanvas();
+  if (canvas_made_) {
+    canvas_.Resize(w, h, color_);
+  } else {
+    blank_w_ = std::max(w, 0);
+    blank_h_ = std::max(h, 0);
+    blank_dirty_ = true;
+  }
+  Realign();
+  if (OnResize) Fire([&] { OnResize(*this); });
+}
+
+bool Form::OverChild(int x, int y) const {
+  for (Control* c : children_) {
+    if (!c->Visible() || c->PassesMouse()) continue;
+    if (x >= c->Left() && x < c->Left() + c->Width() && y >= c->Top() && y < c->Top() + c->Height())
+      return true;
+  }
+  return false;
+}
+
+void Form::RegisterPaintBox(PaintBox* box) {
+  paint_boxes_.push_back(box);
+}
+
+void Form::UnregisterPaintBox(PaintBox* box) {
+  paint_boxes_.erase(std::remove(paint_boxes_.begin(), paint_boxes_.end(), box),
+                     paint_boxes_.end());
+}
+
+void Form::Present() {
+  if (!presenter_->shown) return;
+  Application* app = Application::Current();
+  const bool fps = app && app->ShowsFrameRate();
+  // Before its canvas is made the form shows its colour, which its element has already.
+  if (canvas_made_ && canvas_.TakeDirty())
+    Put(widget_->id, canvas_, fps && !picture_area_, presenter_->scratch);
+  for (PaintBox* box : paint_boxes_)
+    if (box->GetCanvas().TakeDirty())
+      Put(box->Native()->id, box->GetCanvas(), fps && picture_area_ == box, presenter_->scratch);
+}
+
+// ---- simulated input: the page's events come this way too ----
+
+void Form::SimulateMouseDown(MouseButton b, int x, int y, ShiftState s) {
+  if (OverChild(x, y)) return;
+  if (b == MouseButton::Left) pressed_left_ = true;
+  if (OnMouseDown) OnMouseDown(*this, b, s, x, y);
+}
+
+void Form::SimulateMouseMove(int x, int y, ShiftState s) {
+  if (!pressed_left_ && OverChild(x, y)) return;
+  if (OnMouseMove) OnMouseMove(*this, s, x, y);
+}
+
+void Form::SimulateMouseUp(MouseButton b, int x, int y, ShiftState s) {
+  const bool was_pressed = pressed_left_;
+  if (b == MouseButton::Left) pressed_left_ = false;
+  if (!was_pressed && b == MouseButton::Left) return;
+  if (OnMouseUp) OnMouseUp(*this, b, s, x, y);
+}
+
+void Form::SimulateClick(int x, int y) {
+  SimulateMouseDown(MouseButton::Left, x, y);
+  const bool on_client = pressed_left_;
+  SimulateMouseUp(MouseButton::Left, x, y);
+  if (on_client && OnClick) OnClick(*this);
+}
+
+void Form::SimulateResize(int client_width, int client_height) {
+  widget_->width = std::max(client_width, 0);
+  widget_->height = std::max(client_height, 0);
+  HandleResize();
+}
+
+bool Form::SimulateKey(int key) {
+  return HandleKey(key);
+}
+
+}  // namespace form

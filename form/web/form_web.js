@@ -1,0 +1,290 @@
+// The browser side of the web backend of form/: one HTML element per control, placed in its
+// parent's element; user actions come back to C++ through form_web_event and form_web_text.
+// Linked with --js-library; the C++ side is form/web/dom.h.
+mergeInto(LibraryManager.library, {
+  $FW: {
+    els: {},
+    // Calls the C++ side; a handler that throws is shown on the console, the page goes on.
+    send: function(id, type, a, b, c) {
+      return Module['_form_web_event'](id, type, a | 0, b | 0, c | 0);
+    },
+    sendText: function(id, text) {
+      var n = lengthBytesUTF8(text) + 1;
+      var p = Module['_malloc'](n);
+      stringToUTF8(text, p, n);
+      Module['_form_web_text'](id, p);
+      Module['_free'](p);
+    },
+    css: function(color) {
+      var r = color & 255, g = (color >> 8) & 255, b = (color >> 16) & 255;
+      return 'rgb(' + r + ',' + g + ',' + b + ')';
+    },
+    // Client coordinates of a pointer event within the form element `el`.
+    at: function(el, e) {
+      var r = el.getBoundingClientRect();
+      return [Math.floor(e.clientX - r.left), Math.floor(e.clientY - r.top)];
+    },
+    buttonOf: function(e) {
+      return e.button == 2 ? 1 : e.button == 1 ? 2 : 0;  // form::MouseButton's order
+    },
+  },
+
+  // A top-level form: a box on the page with its own canvas under the controls, inside a
+  // host element that hides it, shows it, or shows it over a backdrop that takes the clicks
+  // meant for the forms beneath (a modal dialog).
+  web_form_create__deps: ['$FW'],
+  web_form_create: function(id) {
+    var host = document.createElement('div');
+    host.className = 'host';
+    var el = document.createElement('div');
+    el.className = 'form';
+    var canvas = document.createElement('canvas');
+    canvas.className = 'picture';
+    canvas.width = 0;
+    canvas.height = 0;
+    el.appendChild(canvas);
+    el.fwCanvas = canvas;
+    el.fwBackdrop = host;
+    host.appendChild(el);
+    FW.els[id] = el;
+    document.body.appendChild(host);
+    var pressed = false;
+    var onClient = function(e) { return e.target === el || e.target === canvas; };
+    el.addEventListener('pointerdown', function(e) {
+      if (!onClient(e)) return;
+      var p = FW.at(el, e);
+      if (FW.buttonOf(e) == 0) {
+        pressed = true;
+        el.setPointerCapture(e.pointerId);
+      }
+      FW.send(id, 6, FW.buttonOf(e), p[0], p[1]);
+      e.preventDefault();
+    });
+    el.addEventListener('pointermove', function(e) {
+      if (!pressed && !onClient(e)) return;
+      var p = FW.at(el, e);
+      FW.send(id, 7, 0, p[0], p[1]);
+    });
+    el.addEventListener('pointerup', function(e) {
+      if (!pressed && !onClient(e)) return;
+      if (FW.buttonOf(e) == 0) pressed = false;
+      var p = FW.at(el, e);
+      FW.send(id, 8, FW.buttonOf(e), p[0], p[1]);
+    });
+    el.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+  },
+
+  // mode: 0 hidden, 1 shown, 2 shown modally over a backdrop.
+  web_form_show__deps: ['$FW'],
+  web_form_show: function(id, mode) {
+    FW.els[id].fwBackdrop.className = ['host', 'host shown', 'host modal'][mode];
+  },
+
+  web_set_title: function(text) { document.title = UTF8ToString(text); },
+
+  // The id an element is found by from outside (the drawing canvas: "drawing").
+  web_set_dom_id__deps: ['$FW'],
+  web_set_dom_id: function(id, name) {
+    var el = FW.els[id];
+    (el.fwCanvas || el).id = UTF8ToString(name);
+  },
+
+  web_set_attribute__deps: ['$FW'],
+  web_set_attribute: function(id, name, value) {
+    var el = FW.els[id];
+    (el.fwCanvas || el).setAttribute(UTF8ToString(name), UTF8ToString(value));
+  },
+
+  // kind: 0 panel, 1 label, 2 button, 3 toggle, 4 track bar, 5 check box, 6 edit,
+  // 7 paint box, 8 rich text, 9 bevel.
+  web_control_create__deps: ['$FW'],
+  web_control_create: function(id, parent, kind) {
+    var el;
+    switch (kind) {
+      case 2:
+      case 3:
+        el = document.createElement('button');
+        el.addEventListener('click', function() { FW.send(id, 1); });
+        break;
+      case 4:
+        el = document.createElement('input');
+        el.type = 'range';
+        el.step = 1;
+        el.addEventListener('input', function() { FW.send(id, 2, el.valueAsNumber); });
+        el.addEventListener('keydown', function(e) {
+          var k = {ArrowLeft: 1, ArrowDown: 2, ArrowRight: 2, ArrowUp: 1, PageUp: 3,
+                   PageDown: 4, Home: 5, End: 6}[e.key];
+          if (k) {
+            e.preventDefault();
+            FW.send(id, 11, k);
+          }
+        });
+        break;
+      case 5:
+        el = document.createElement('input');
+        el.type = 'checkbox';
+        el.addEventListener('change', function() { FW.send(id, 3, el.checked ? 1 : 0); });
+        break;
+      case 6:
+        el = document.createElement('input');
+        el.type = 'text';
+        el.spellcheck = false;
+        el.autocomplete = 'off';
+        // Each typed character is offered to the program first; it may swallow it.
+        el.addEventListener('keydown', function(e) {
+          if (e.ctrlKey || e.altKey || e.metaKey) return;
+          var c = e.key == 'Enter' ? 13 : e.key.length == 1 ? e.key.charCodeAt(0) : 0;
+          if (c && c < 256 && FW.send(id, 5, c)) e.preventDefault();
+        });
+        el.addEventListener('input', function() { FW.sendText(id, el.value); });
+        break;
+      case 7:
+        el = document.createElement('canvas');
+        el.fwCanvas = el;
+        break;
+      default:
+        el = document.createElement('div');
+    }
+    el.classList.add(['panel', 'label', 'button', 'toggle', 'trackbar', 'checkbox', 'edit',
+                      'paintbox', 'richtext', 'bevel'][kind]);
+    FW.els[id] = el;
+    var p = FW.els[parent];
+    p.appendChild(el);
+  },
+
+  web_control_destroy__deps: ['$FW'],
+  web_control_destroy: function(id) {
+    var el = FW.els[id];
+    if (!el) return;
+    var top = el.fwBackdrop || el;
+    if (top.parentNode) top.parentNode.removeChild(top);
+    delete FW.els[id];
+  },
+
+  // Moves an element to place `index` among its parent's controls: the browser's Tab order.
+  web_move_child__deps: ['$FW'],
+  web_move_child: function(id, index) {
+    var el = FW.els[id];
+    var p = el.parentNode;
+    var kids = Array.prototype.filter.call(p.children, function(k) {
+      return !k.classList.contains('picture');
+    });
+    p.insertBefore(el, kids[index] || null);
+  },
+
+  web_set_bounds__deps: ['$FW'],
+  web_set_bounds: function(id, left, top, width, height) {
+    var s = FW.els[id].style;
+    s.left = left + 'px';
+    s.top = top + 'px';
+    s.width = width + 'px';
+    s.height = height + 'px';
+  },
+
+  web_set_visible__deps: ['$FW'],
+  web_set_visible: function(id, v) { FW.els[id].style.visibility = v ? '' : 'hidden'; },
+
+  web_set_enabled__deps: ['$FW'],
+  web_set_enabled: function(id, v) { FW.els[id].disabled = !v; },
+
+  web_set_hint__deps: ['$FW'],
+  web_set_hint: function(id, text) { FW.els[id].title = UTF8ToString(text); },
+
+  // The text a control shows: a caption, or an edit's value.
+  web_set_text__deps: ['$FW'],
+  web_set_text: function(id, text) {
+    var el = FW.els[id];
+    var t = UTF8ToString(text);
+    if (el.tagName == 'INPUT') {
+      el.value = t;
+      el.scrollLeft = 0;
+    } else {
+      el.textContent = t;
+    }
+  },
+
+  web_set_class__deps: ['$FW'],
+  web_set_class: function(id, name, on) {
+    FW.els[id].classList.toggle(UTF8ToString(name), !!on);
+  },
+
+  web_set_font__deps: ['$FW'],
+  web_set_font: function(id, face, height, bold, italic, color) {
+    var s = FW.els[id].style;
+    s.fontFamily = UTF8ToString(face);
+    s.fontSize = height + 'px';
+    s.fontWeight = bold ? 'bold' : 'normal';
+    s.fontStyle = italic ? 'italic' : 'normal';
+    s.color = FW.css(color);
+  },
+
+  web_set_color__deps: ['$FW'],
+  web_set_color: function(id, color) { FW.els[id].style.backgroundColor = FW.css(color); },
+
+  web_set_checked__deps: ['$FW'],
+  web_set_checked: function(id, v) {
+    var el = FW.els[id];
+    if (el.type == 'checkbox')
+      el.checked = !!v;
+    else
+      el.classList.toggle('down', !!v);
+  },
+
+  web_set_range__deps: ['$FW'],
+  web_set_range: function(id, min, max, position) {
+    var el = FW.els[id];
+    el.min = min;
+    el.max = max;
+    el.value = position;
+  },
+
+  web_focus__deps: ['$FW'],
+  web_focus: function(id) { FW.els[id].focus(); },
+
+  web_focused_id__deps: ['$FW'],
+  web_focused_id: function() {
+    var a = document.activeElement;
+    for (var id in FW.els)
+      if (FW.els[id] === a) return id | 0;
+    return 0;
+  },
+
+  // Puts `width` x `height` RGBA pixels from the heap on the element's canvas.
+  web_put_pixels__deps: ['$FW'],
+  web_put_pixels: function(id, rgba, width, height) {
+    var el = FW.els[id];
+    var canvas = el.fwCanvas;
+    if (canvas.width != width) canvas.width = width;
+    if (canvas.height != height) canvas.height = height;
+    if (width == 0 || height == 0) return;
+    if (!canvas.fwContext) canvas.fwContext = canvas.getContext('2d');
+    var bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+    canvas.fwContext.putImageData(new ImageData(bytes, width, height), 0, 0);
+  },
+
+  // The page's viewport, for forms that follow the browser window.
+  web_viewport_width: function() { return window.innerWidth; },
+  web_viewport_height: function() { return window.innerHeight; },
+
+  // Keys and size changes of the page go to the C++ side as events of form `id`.
+  web_listen_page__deps: ['$FW'],
+  web_listen_page: function(id) {
+    window.addEventListener('resize', function() {
+      FW.send(id, 9, window.innerWidth, window.innerHeight);
+    });
+    window.addEventListener('keydown', function(e) {
+      var code = e.key == 'Enter' ? 13 : e.key == 'Escape' ? 27 : 0;
+      if (code && FW.send(id, 10, code)) e.preventDefault();
+    });
+  },
+
+  // A query option of the page's address, or null when absent.
+  web_url_option: function(name) {
+    var v = new URLSearchParams(window.location.search).get(UTF8ToString(name));
+    if (v === null) return 0;
+    var n = lengthBytesUTF8(v) + 1;
+    var p = Module['_malloc'](n);
+    stringToUTF8(v, p, n);
+    return p;
+  },
+});

@@ -1,0 +1,47 @@
+// Internal to the browser backend: what its files share beyond the public headers.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "form/controls.h"
+#include "form/web/widget.h"
+
+namespace form {
+class Form;
+
+// Reaches the private parts of a form that the page's events act on.
+class FormWindow {
+ public:
+  // A mouse event of the page (dom.h's types) at client pixel (x, y).
+  static void Mouse(Form& f, int type, int button, int x, int y);
+  // Hides a form: a closed dialog, or a modal one that got its result.
+  static void Hide(Form& f);
+};
+
+namespace web {
+
+// A new element of `kind` (dom.h) inside the parent's element.
+Fl_Widget* NewElement(Container& parent, int kind);
+// Sets an element's font from a form font: the face mapped to the page's installed faces.
+void ApplyFont(int id, const Font& font);
+// The form that holds `c` through its chain of parents, or null.
+Form* FormOf(Control* c);
+// Each container's tab order, as given to SetTabOrder.
+std::unordered_map<const Control*, std::vector<Control*>>& TabOrders();
+
+// The edit fields' texts, by element: the page sends each edit's new text.
+std::unordered_map<int, std::string>& EditTexts();
+// Something happened (an event, a timer): an idle handler that waits for one runs again.
+void NoteEvent();
+
+// The dialogs open over the page, the last on top; the form that takes the page's keys.
+std::vector<Form*>& OpenDialogs();
+Form* TopForm();
+// The page's main form, the element named "drawing", whether the form follows the browser
+// window's size, and after how many frames the loop stops (0: never).
+void SetUpPage(Form& main, int picture_id, bool follow_window, int stop_after);
+
+}  // namespace web
+}  // namespace form

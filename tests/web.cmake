@@ -1,0 +1,9 @@
+# The toys' web pages (build-web/site/, which ./run-tests builds through scripts/web.sh) in
+# Debian's headless Chromium through puppeteer-core, each picture compared with the one the
+# desktop program built here draws.
+option(TOYS_WEB_TESTS "Test the web pages in build-web/site/ (./run-tests builds them)" ON)
+if(TOYS_WEB_TESTS)
+  add_test(NAME web_pages COMMAND node --test ${CMAKE_CURRENT_SOURCE_DIR}/web/pages.test.js)
+  set_tests_properties(web_pages PROPERTIES TIMEOUT 900 LABELS web ENVIRONMENT
+    "TOYS_NATIVE_BUILD=${CMAKE_BINARY_DIR};TOYS_SITE=${PROJECT_SOURCE_DIR}/build-web/site")
+endif()
