@@ -1,5 +1,6 @@
 // The application object in a web page: idle calls on the browser's animation frames,
 // events from the page's elements, deferred calls, and the message box as a form of its own.
+#include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -27,6 +28,7 @@ bool g_event_seen = false;
 bool g_follow_window = false;  // the main form takes the browser window's size
 int g_stop_after = 0;          // frames, 0: run on
 int g_frames_run = 0;
+double g_frame_ms = 0.0;  // milliseconds spent in the frames run so far
 Form* g_main = nullptr;
 int g_picture_id = 0;  // the element named "drawing"
 
@@ -110,8 +112,18 @@ int Application::Run(Form& main) {
         if (app->idle_waiting_ && g_event_seen) app->idle_waiting_ = false;
         g_event_seen = false;
         if (app->idle_waiting_ || app->frames_->cap.Wait() > 0.0) return EM_TRUE;
-        if (app->RunIdle() && g_stop_after > 0 && ++g_frames_run >= g_stop_after) {
+        const double start = emscripten_get_now();
+        if (!app->RunIdle()) return EM_TRUE;
+        // What a frame costs (step, draw, pixels to the page) and when the first was seen,
+        // for the benchmark page.
+        g_frame_ms += emscripten_get_now() - start;
+        if (++g_frames_run == 1)
+          web_set_attribute(g_picture_id, "data-first-frame-ms",
+                            std::to_string(emscripten_get_now()).c_str());
+        if (g_stop_after > 0 && g_frames_run >= g_stop_after) {
           // The picture stays as the last frame left it; the page says so for whoever waits.
+          web_set_attribute(g_picture_id, "data-frame-ms",
+                            std::to_string(g_frame_ms / g_frames_run).c_str());
           web_set_attribute(g_picture_id, "data-stopped", "");
           return EM_FALSE;
         }

@@ -13,8 +13,7 @@
 namespace form::web {
 namespace {
 
-// The value of option `name`, or null when the address has none; `present` tells apart an
-// option given without a value (?fps) from one not given.
+// Whether the address has option `name` (?fps counts, with an empty value), and its value.
 bool Option(const char* name, std::string& value) {
   char* v = web_url_option(name);
   if (!v) return false;
