@@ -330,20 +330,28 @@ TEST(FrameTest, OrbitAndRidingCameras) {
   float time = 0.0f;
   PlaceCamera(scene, model, time, false);
   EXPECT_FLOAT_EQ(time, 0.003f);
-  double r = 34.0 + 30.0 * std::sin(0.3121 * 0.003);
-  EXPECT_NEAR(scene.eye.x, r * std::sin(0.8 * 0.003), 1e-4);
+  // Worked by hand: r = 34 + 30 sin(0.3121 x 0.003) = 34.028089, the eye at
+  // (r sin 0.0024, 0, r cos 0.0024) = (0.0816673, 0, 34.027991).
+  EXPECT_NEAR(scene.eye.x, 0.0816673, 1e-5);
   EXPECT_EQ(scene.eye.y, 0.0f);
-  EXPECT_NEAR(scene.eye.z, r * std::cos(0.8 * 0.003), 1e-4);
+  EXPECT_NEAR(scene.eye.z, 34.027991, 1e-4);
   EXPECT_EQ(scene.at.x, 0.0f);
   EXPECT_EQ(scene.up.y, 1.0f);
+  // 499 frames on, t = 1.5: r = 34 + 30 sin(0.46815) = 47.537136, the eye at
+  // (r sin 1.2, 0, r cos 1.2) = (44.306558, 0, 17.225222).
+  for (int i = 0; i < 499; ++i) PlaceCamera(scene, model, time, false);
+  EXPECT_NEAR(time, 1.5f, 1e-5f);
+  EXPECT_NEAR(scene.eye.x, 44.306558, 1e-3);
+  EXPECT_NEAR(scene.eye.z, 17.225222, 1e-3);
+  time = 0.003f;
 
   // The pilot starts at (0, 11, 0) moving along (0.8, 0, 0.1).
   PlaceCamera(scene, model, time, true);
   EXPECT_FLOAT_EQ(time, 0.003f);
-  float len = std::sqrt(0.8f * 0.8f + 0.1f * 0.1f);
-  EXPECT_NEAR(scene.eye.x, -20.0f * 0.8f / len, 1e-4f);
+  // Twenty units behind it along its motion, worked by hand: 20 x (0.8, 0, 0.1) / 0.8062258.
+  EXPECT_NEAR(scene.eye.x, -19.845558f, 1e-4f);
   EXPECT_NEAR(scene.eye.y, 11.0f, 1e-5f);
-  EXPECT_NEAR(scene.eye.z, -20.0f * 0.1f / len, 1e-4f);
+  EXPECT_NEAR(scene.eye.z, -2.4806947f, 1e-4f);
   EXPECT_EQ(scene.at.y, 11.0f);
   v3 f = model.Force(v3(0.0f, 11.0f, 0.0f));
   EXPECT_NEAR(scene.up.y, f.y / Length(f), 1e-6f);
