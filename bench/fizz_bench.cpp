@@ -124,8 +124,8 @@ void BM_FrameVsFloor(benchmark::State& state) {
 BENCHMARK(BM_FrameVsFloor)->ArgsProduct({{0, 1}, {1280}, {1024}})->Iterations(24)->UseManualTime();
 
 // The 3-D present alone at 1920 x 1080 in the window: arg 0 read back into the shared-memory
-// image (a software GL's way now), 1 through a GL child window (blit and swap, the way
-// before, and the way of a hardware GL). Run the two in turn and compare their medians.
+// image (a software GL's way), 1 through an EGL window surface (blit and swap, the way of a
+// hardware GL). Run the two in turn and compare their medians.
 void BM_Present3D(benchmark::State& state) {
   if (!NeedsDisplay(state, false)) return;
   setenv("GFX_PRESENT", state.range(0) == 0 ? "pixels" : "window", 1);
@@ -134,7 +134,7 @@ void BM_Present3D(benchmark::State& state) {
     Renderer& r = *p.app.dialog->renderer;
     for (auto _ : state) r.Present();
     state.SetItemsProcessed(state.iterations());
-    state.SetLabel(state.range(0) == 0 ? "read-back" : "GL window");
+    state.SetLabel(state.range(0) == 0 ? "read-back" : "window surface");
   }
   unsetenv("GFX_PRESENT");
 }

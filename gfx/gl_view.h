@@ -1,8 +1,8 @@
 // A 3-D view on a form: the client area a context draws into and presents to. Where the GL
-// draws in software, frames are drawn offscreen through EGL and read back straight into the
-// window's shared-memory image, as 2-D frames are presented; where it draws in hardware, a GL
-// child window over the area shows them. In a headless application it draws through EGL only
-// (gfx/headless.h), so one frame code serves all three.
+// draws in software, frames are drawn on EGL's surfaceless display and read back straight into
+// the window's shared-memory image, as 2-D frames are presented; where it draws in hardware,
+// an EGL window surface on a child window over the area shows them. In a headless application
+// it draws surfaceless only (gfx/headless.h), so one frame code serves all three.
 // offers: a form control with a GL context of its size, its colour until the first frame;
 // not offered: input events (the form receives them), several contexts at once.
 #pragma once
@@ -22,23 +22,26 @@ class GlView : public form::PixelArea, public View {
   int ClientWidth() const override;
   int ClientHeight() const override;
   // The first call chooses how frames are shown: read back where the GL draws in software or
-  // where no GL window can be had (no GLX), a GL child window otherwise. GFX_PRESENT=window or
+  // where no window surface can be had, a window surface otherwise. GFX_PRESENT=window or
   // GFX_PRESENT=pixels in the environment forces one.
   Result CreateContext(std::unique_ptr<Context>& out) override;
-  // True once frames are shown through a GL child window.
-  bool UsesGlWindow() const { return mode_ == Mode::Window; }
+  // True once frames are shown through an EGL window surface.
+  bool UsesWindowSurface() const { return mode_ == Mode::Window; }
 
   struct Window;
-  class PixelPlatform;
 
  private:
   enum class Mode { Unchosen, Pixels, Window };
+  class PixelPlatform;
   Result CreatePixelContext(std::unique_ptr<Context>& out);
-  Result CreateWindowContext(std::unique_ptr<Context>& out);
+  Result CreateWindowContext(std::unique_ptr<Context>& out);  // gl_view_x11.cpp
+  void DropWindow();                                          // gl_view_x11.cpp
+  // Reads the context's frame into the area; false while the area cannot be seen.
+  bool ShowFrame(const Context& context);
 
   Mode mode_ = Mode::Unchosen;
-  Window* window_ = nullptr;         // made in window mode; owned by the area's group
-  PixelPlatform* pixels_ = nullptr;  // the platform of the context now shown by read-back
+  Window* window_ = nullptr;  // made in window mode; owned by the area's group
+  Context* shown_ = nullptr;  // the context whose frames are read back, for an expose
   std::unique_ptr<class HeadlessView> headless_;
 };
 

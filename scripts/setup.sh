@@ -10,7 +10,7 @@ WITH_TESTS=${WITH_TESTS:-0}
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libfltk1.3-dev libx11-dev libxext-dev libpng-dev libwebp-dev
-  libgl-dev libegl-dev libegl1-mesa-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0
+  libgl-dev libopengl-dev libegl-dev libegl1-mesa-dev libgl1-mesa-dri libegl-mesa0
   fonts-dejavu-core fonts-liberation
 )
 # The tests and benchmarks: GoogleTest and Google Benchmark; a private X server with a window

@@ -15,8 +15,8 @@ bool IsPoint(uint32_t p) {
   return ((p >> 16) & 0xff) > 100 && ((p >> 8) & 0xff) > 100 && (p & 0xff) > 100;
 }
 
-// Both ways of showing 3-D frames: read back (this machine's software GL) and the GL window
-// (a hardware driver's), which shares its GL context with the frames' own states.
+// Both ways of showing 3-D frames: read back (this machine's software GL) and the EGL window
+// surface (a hardware driver's), which shares its GL context with the frames' own states.
 class FizzPresent : public testing::TestWithParam<const char*> {
  protected:
   void SetUp() override { setenv("GFX_PRESENT", GetParam(), 1); }
@@ -33,8 +33,8 @@ TEST_P(FizzPresent, MaximisedPointsTrailsKeysAndClose) {
       << w << "x" << h;
 
   // The ring of points on the background. The window fills the screen, so the whole screen is
-  // shot: a window shot leaves out the GL child window, whose visual differs from its form's.
-  // From the moment the window maps it shows the background, never the form's grey.
+  // shot, the child window of the window surface included. From the moment the window maps it shows
+  // the background, never the form's grey.
   Screenshot s;
   int points = 0;
   bool grey = false;

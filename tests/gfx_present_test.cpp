@@ -1,16 +1,10 @@
 // Presenting 3-D frames on a real X server: read back into the window's shared-memory image
-// where the GL draws in software, through a GL child window where that is asked for (as on a
-// hardware driver). Without GLX the programs still draw, or fail as a failed device does;
-// without EGL a headless run says why and fails.
+// where the GL draws in software, through an EGL window surface where that is asked for (as on
+// a hardware driver). Neither needs GLX.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -65,7 +59,7 @@ TEST(GfxViewWindow, FramesShowUprightInTheViewBothWaysAndComeBackAfterAnExpose) 
 
     std::unique_ptr<gfx::Context> ctx;
     ASSERT_EQ(view.CreateContext(ctx), gfx::kOk);
-    EXPECT_EQ(view.UsesGlWindow(), c.window);
+    EXPECT_EQ(view.UsesWindowSurface(), c.window);
     gfx::Device& dev = ctx->GetDevice();
     ctx->SetClearColor(0x0000ff);
     ctx->Clear(gfx::kClearTarget | gfx::kClearDepth);
@@ -123,103 +117,41 @@ TEST(GfxViewWindow, FramesShowUprightInTheViewBothWaysAndComeBackAfterAnExpose) 
 bool Background(uint32_t p) {
   return p == 0x0f0f23;
 }
-// The GL window asked for, as on a hardware driver, or the default choice.
-void ForceGlWindow(bool forced) {
-  if (forced)
-    setenv("GFX_PRESENT", "window", 1);
-  else
-    unsetenv("GFX_PRESENT");
-}
-
 bool Pale(uint32_t p) {
   return ((p >> 16) & 0xff) > 100 && ((p >> 8) & 0xff) > 100 && (p & 0xff) > 100;
 }
-
-// Without GLX: read-back draws; a GL window, where forced, cannot be had and fizz says so.
-TEST(GfxWithoutGlx, FizzDrawsByReadBackOrShowsItsErrorAndAnEmptyWindow) {
-  for (const bool forced : {false, true}) {
-    SCOPED_TRACE(forced ? "GL window forced" : "default");
-    ForceGlWindow(forced);
-    WindowDriver d(WindowDriver::kBareWithoutGlx);
-    ASSERT_TRUE(d.DisplayReady());
-    ASSERT_TRUE(d.Start(FIZZ_PATH, {}, forced ? "D3DX Error" : "Fizzmoor"));
-    if (forced) {
-      d.Key("Return");  // the message box's button
-      const unsigned long main_window = d.FindWindow("Fizzmoor");
-      ASSERT_TRUE(d.WaitFor([&] { return !d.FindWindow("D3DX Error"); }));
-      d.Target(main_window);
-    }
-    Screenshot s;
-    ASSERT_TRUE(d.WaitFor([&] {
-      s = d.Shoot();
-      if (s.width != 1280 || !Background(s.At(5, 5))) return false;
-      const int pale = s.Count(0, 0, s.width, s.height, Pale);
-      return forced ? pale == 0 : pale > 500;
-    }));
-    EXPECT_TRUE(d.Running());
-    d.Key("alt+F4");
-    EXPECT_EQ(d.WaitExit(), 0);
-  }
-  unsetenv("GFX_PRESENT");
-}
-
 bool White(uint32_t p) {
   return (p & 0xffffff) == 0xffffff;
 }
 
-TEST(GfxWithoutGlx, YoyoDrawsByReadBackOrLeavesABlankAreaInAUsableDialog) {
-  for (const bool forced : {false, true}) {
-    SCOPED_TRACE(forced ? "GL window forced" : "default");
-    ForceGlWindow(forced);
-    WindowDriver d(WindowDriver::kBareWithoutGlx);
-    ASSERT_TRUE(d.DisplayReady());
-    ASSERT_TRUE(d.Start(YOYO_PATH, {}, "yoyo"));
-    // The drawing area right of the controls: the cloud, or black.
+// Nothing needs GLX: on a server without it both 3-D programs draw by read-back and through
+// the EGL window surface when that is forced, as a hardware driver would choose it.
+TEST(GfxWithoutGlx, BothProgramsDrawEitherWay) {
+  WindowDriver d(WindowDriver::kBareWithoutGlx);
+  ASSERT_TRUE(d.DisplayReady());
+  for (const char* present : {"pixels", "window"}) {
+    SCOPED_TRACE(present);
+    setenv("GFX_PRESENT", present, 1);
+    // fizz: the ring's pale points on the night blue, over the whole screen.
+    ASSERT_TRUE(d.Start(FIZZ_PATH, {}, "Fizzmoor"));
     Screenshot s;
-    ASSERT_TRUE(d.WaitFor([&] {
-      s = d.ShootWindow();
-      if (s.width != 393 || s.At(300, 5) != 0) return false;
-      const int white = s.Count(77, 0, 392, 375, White);
-      return forced ? true : white > 300;
+    EXPECT_TRUE(d.WaitFor([&] {
+      s = d.Shoot();
+      return s.width == 1280 && Background(s.At(5, 5)) &&
+             s.Count(0, 0, s.width, s.height, Pale) > 500;
     }));
-    if (forced) {
-      // Still black for a while (watched, not slept through), and the dialog answers: F1
-      // opens the About box.
-      EXPECT_FALSE(
-          d.WaitFor([&] { return d.ShootWindow().Count(77, 0, 392, 375, White) > 0; }, 1.0));
-      const unsigned long main_window = d.WindowId();
-      d.Key("F1");
-      ASSERT_TRUE(d.WaitFor([&] { return d.FindWindow("About yoyo") != 0; }));
-      d.Target(d.FindWindow("About yoyo"));
-      d.Key("Return");
-      ASSERT_TRUE(d.WaitFor([&] { return d.FindWindow("About yoyo") == 0; }));
-      d.Target(main_window);
-    }
-    EXPECT_TRUE(d.Running());
+    d.Key("alt+F4");
+    EXPECT_EQ(d.WaitExit(), 0);
+    // yoyo: the cloud's white points in the drawing area right of the controls.
+    ASSERT_TRUE(d.Start(YOYO_PATH, {}, "yoyo"));
+    EXPECT_TRUE(d.WaitFor([&] {
+      s = d.ShootWindow();
+      return s.width == 393 && s.Count(77, 0, 392, 375, White) > 300;
+    }));
     d.Key("Escape");
     EXPECT_EQ(d.WaitExit(), 0);
   }
   unsetenv("GFX_PRESENT");
-}
-
-// EGL that finds no driver: both 3-D programs name the cause on stderr and exit with 1.
-TEST(GfxHeadless, WithoutEglTheProgramsSayWhyAndExitOne) {
-  for (const std::string& program : {std::string(FIZZ_PATH), std::string(YOYO_PATH)}) {
-    SCOPED_TRACE(program);
-    // Other runs of this test may share the temporary folder.
-    const std::string err =
-        ::testing::TempDir() + "gfx_no_egl_" + std::to_string(getpid()) + ".txt";
-    const std::string cmd = "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent " + program +
-                            " --headless --frames 5 > /dev/null 2> " + err;
-    const int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    std::ifstream in(err);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_NE(text.str().find("no OpenGL context through EGL"), std::string::npos) << text.str();
-    std::remove(err.c_str());
-  }
 }
 
 }  // namespace

@@ -1,0 +1,35 @@
+// Internal to the 3-D layer: the one way it gets a GL context, through EGL. A display is
+// either Mesa's surfaceless platform (headless, and read-back views) or an X11 display
+// (a window surface); both make contexts of the same API and version (egl.cpp says which).
+#pragma once
+
+#define EGL_NO_X11 1
+#include <EGL/egl.h>
+
+namespace gfx::egl {
+
+struct Display {
+  EGLDisplay dpy = EGL_NO_DISPLAY;
+  EGLConfig config = nullptr;
+  bool ok = false;  // initialised, with a config and the API bound
+};
+
+// The surfaceless display, started once for the process: eglTerminate would end every
+// context on it. `width` x `height` is the first view's size, for the software threads.
+const Display& Surfaceless(int width, int height);
+
+// The display of an X11 connection (`xdisplay`, a Display*), with a config for windows of the
+// visual `visual_id`; `width` x `height` as above. Started once per connection.
+Display OnX11(void* xdisplay, unsigned long visual_id, int width, int height);
+
+// A context of the API and version the device draws with; EGL_NO_CONTEXT when the driver
+// cannot make one.
+EGLContext CreateContext(const Display& display);
+
+// Makes `context` current on `surface` (EGL_NO_SURFACE: none, drawing only into framebuffer
+// objects). Cheap when it already is; false when EGL refuses.
+bool MakeCurrent(EGLDisplay dpy, EGLSurface surface, EGLContext context);
+// Releases `context` and `surface` from being current where they are, before they go.
+void Forget(EGLDisplay dpy, EGLSurface surface, EGLContext context);
+
+}  // namespace gfx::egl
