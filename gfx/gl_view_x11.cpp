@@ -36,7 +36,11 @@ struct GlView::Window : public Fl_Window {
   // context and the surface are made on the first call, which needs the form shown; the
   // context outlives the window's surface when the window is hidden and shown again.
   bool MakeCurrent() {
-    if (!shown() && window() && window()->shown()) show();
+    if (!shown() && window() && window()->shown()) {
+      // The server fills a new window with its background: the area's colour, as under it.
+      if (parent()) color(parent()->color());
+      show();
+    }
     if (!tried_) {
       tried_ = true;
       if (!shown()) return false;
