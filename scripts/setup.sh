@@ -14,11 +14,13 @@ PACKAGES=(
   fonts-dejavu-core fonts-liberation
 )
 # The tests and benchmarks: GoogleTest and Google Benchmark; a private X server with a window
-# manager, driven through XTest; the checkers of the installed desktop entries and manual pages.
+# manager, driven through XTest; the checkers of the installed desktop entries, manual pages,
+# AppStream files and xscreensaver files; the Debian package's build tools and lintian.
 TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev
   xvfb openbox libxtst-dev
-  desktop-file-utils groff-base
+  desktop-file-utils groff-base man-db appstream python3 file
+  dpkg-dev debhelper lintian
   chromium
 )
 [ "$WITH_TESTS" = 1 ] && PACKAGES+=("${TEST_PACKAGES[@]}")

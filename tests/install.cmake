@@ -1,6 +1,7 @@
-# Installing: the staged tree of `cmake --install`, and the Debian package of `cpack -G DEB`.
+# Installing: the staged tree of `cmake --install`, and the Debian package that
+# `dpkg-buildpackage` makes from debian/ (checked by lintian, and kept for apt to install).
 add_test(NAME install_tree COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/install_test.sh
-                                   ${PROJECT_BINARY_DIR})
+                                   ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
 add_test(NAME debian_package COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/install_test.sh
-                                     ${PROJECT_BINARY_DIR} deb)
-set_tests_properties(install_tree debian_package PROPERTIES LABELS install TIMEOUT 300)
+                                     ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR} deb)
+set_tests_properties(install_tree debian_package PROPERTIES LABELS install TIMEOUT 1500)

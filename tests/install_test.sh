@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# install_test.sh BUILD_DIR [deb]: installs the build into a temporary DESTDIR and checks that
-# every file a desktop expects is in place and well formed; with "deb", builds the Debian
-# package with cpack instead and checks its name, its files and its declared dependencies.
+# install_test.sh SOURCE_DIR BUILD_DIR [deb]: installs the build into a temporary DESTDIR and
+# checks that every file a desktop, a software centre and xscreensaver expect is in place and
+# well formed. With "deb", builds the Debian package from a copy of the sources the Debian way
+# instead, checks its name, files, links and dependencies, runs lintian on it, and leaves it in
+# BUILD_DIR/debian-package/ for installing with apt.
 set -uo pipefail
-build=$(cd "$1" && pwd)
+src=$(cd "$1" && pwd)
+build=$(cd "$2" && pwd)
 programs=(vorn idler curlicue fizz yoyo)
 sizes=(16 22 24 32 48 64 128 256)
+appid=invalid.noreply.users.toys
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -19,23 +23,27 @@ png_size() {
   od -An -tu1 -j16 -N8 "$1" | awk '{ print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8 }'
 }
 
-expected_files() {
+expected_files() {  # $1: the manual pages' ending, .6 or .6.gz
   for p in "${programs[@]}"; do
-    echo "usr/bin/$p"
+    echo "usr/games/$p"
     echo "usr/share/applications/$p.desktop"
     for s in "${sizes[@]}"; do echo "usr/share/icons/hicolor/${s}x${s}/apps/$p.png"; done
-    echo "usr/share/man/man6/$p.6.gz"
-  done | sort
+    echo "usr/share/man/man6/$p$1"
+    echo "usr/share/xscreensaver/config/$p.xml"
+    echo "usr/share/metainfo/$appid.$p.metainfo.xml"
+  done
+  [ "$1" = .6.gz ] && printf '%s\n' usr/share/doc/toys/copyright usr/share/doc/toys/changelog.gz
 }
 
-check_tree() {  # $1: the staged root, with usr/ inside
+check_tree() {  # $1: the staged root, with usr/ inside; $2: the manual pages' ending
   local root=$1
-  diff <(expected_files) <(cd "$root" && find . -type f | sed 's|^\./||' | sort) >"$work/diff" ||
-    fail "installed files differ from the expected list:$(echo; cat "$work/diff")"
+  diff <(expected_files "$2" | sort) <(cd "$root" && find . -type f | sed 's|^\./||' | sort) \
+    >"$work/diff" || fail "installed files differ from the expected list:$(echo; cat "$work/diff")"
   for p in "${programs[@]}"; do
-    [ -x "$root/usr/bin/$p" ] || fail "$p is not executable"
+    [ -x "$root/usr/games/$p" ] || fail "$p is not executable"
     local entry=$root/usr/share/applications/$p.desktop
-    for line in "Type=Application" "Exec=$p" "Icon=$p" "StartupWMClass=$p" "Terminal=false"; do
+    for line in "Type=Application" "Exec=/usr/games/$p" "TryExec=/usr/games/$p" "Icon=$p" \
+      "StartupWMClass=$p" "Terminal=false"; do
       grep -qx "$line" "$entry" || fail "$p.desktop lacks $line"
     done
     if command -v desktop-file-validate >/dev/null; then
@@ -47,33 +55,77 @@ check_tree() {  # $1: the staged root, with usr/ inside
       [ -f "$icon" ] && [ "$(png_size "$icon")" = "${s}x${s}" ] ||
         fail "$p's ${s}x${s} icon is missing or of another size"
     done
-    local page=$root/usr/share/man/man6/$p.6.gz
-    zcat "$page" | grep -q "^\.TH ${p^^} 6 " || fail "$p.6 is not a section 6 page of $p"
+    local page=$root/usr/share/man/man6/$p$2
+    zcat -f "$page" | grep -q "^\.TH ${p^^} 6 " || fail "$p.6 is not a section 6 page of $p"
     if command -v groff >/dev/null; then
-      out=$(zcat "$page" | groff -man -Tutf8 -ww -z 2>&1)
+      out=$(zcat -f "$page" | groff -mandoc -Tutf8 -ww -z 2>&1)
       [ -z "$out" ] || fail "$p.6 has formatting warnings: $out"
     fi
+    local info=$root/usr/share/metainfo/$appid.$p.metainfo.xml
+    grep -q "<launchable type=\"desktop-id\">$p.desktop</launchable>" "$info" ||
+      fail "$p's metainfo does not launch $p.desktop"
+    if command -v appstreamcli >/dev/null; then
+      out=$(appstreamcli validate --pedantic --no-net "$info" 2>&1) ||
+        fail "$p's metainfo does not validate: $out"
+    fi
+    grep -q "<screensaver name=\"$p\"" "$root/usr/share/xscreensaver/config/$p.xml" ||
+      fail "$p.xml is not xscreensaver's file for $p"
   done
 }
 
-if [ "${2:-}" = deb ]; then
-  (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1) ||
-    { cat "$work/cpack.log"; fail "cpack -G DEB failed"; }
+if [ "${2:-}" = deb ] || [ "${3:-}" = deb ]; then
+  # The sources without build trees, so that dpkg-buildpackage writes its files into $work.
+  mkdir "$work/src"
+  tar -C "$src" --exclude='./build*' --exclude=./.git --exclude='./obj-*' -cf - . |
+    tar -C "$work/src" -xf -
+  (cd "$work/src" && DEB_BUILD_OPTIONS="parallel=$(nproc)" dpkg-buildpackage -b -us -uc \
+    >"$work/build.log" 2>&1) || { tail -n 60 "$work/build.log"; fail "dpkg-buildpackage failed"; }
   debs=("$work"/toys_*_"$(dpkg --print-architecture)".deb)
   [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "no single toys_<version>_<arch>.deb: $(ls "$work")"
   deb=${debs[0]}
   [ "$(dpkg-deb -f "$deb" Package)" = toys ] || fail "package name is not toys"
+  [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section is not games"
+  [ "$(dpkg-deb -f "$deb" Maintainer)" = "Toys <toys@users.noreply.invalid>" ] ||
+    fail "maintainer: $(dpkg-deb -f "$deb" Maintainer)"
   depends=$(dpkg-deb -f "$deb" Depends)
   for lib in libfltk1.3 libpng16 libx11 libxext fonts-liberation; do
     grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
   done
   grep -q "libgl\|libopengl\|libegl" <<<"$depends" || fail "Depends lacks the GL libraries: $depends"
   mkdir "$work/root" && dpkg-deb -x "$deb" "$work/root" || fail "cannot unpack $deb"
-  check_tree "$work/root"
+  check_tree "$work/root" .6.gz
+  for p in "${programs[@]}"; do
+    [ "$(readlink "$work/root/usr/libexec/xscreensaver/$p")" = "../../games/$p" ] ||
+      fail "/usr/libexec/xscreensaver/$p does not lead to /usr/games/$p"
+  done
+  # Hardened and stripped, as dpkg-buildflags and dh_strip make them.
+  for p in "${programs[@]}"; do
+    file -b "$work/root/usr/games/$p" | grep -q "pie executable.*stripped" &&
+      ! file -b "$work/root/usr/games/$p" | grep -q "not stripped" ||
+      fail "$p is not a stripped position-independent executable: $(file -b "$work/root/usr/games/$p")"
+  done
+  # Build-Depends: what scripts/setup.sh installs for building and running.
+  wanted=$(bash -c "source <(sed -n '/^PACKAGES=(/,/^)/p' '$src/scripts/setup.sh'); printf '%s\n' \"\${PACKAGES[@]}\"" |
+    grep -vx build-essential | sort)
+  declared=$(sed -n '/^Build-Depends:/,/^[A-Z]/p' "$src/debian/control" | sed 's/^Build-Depends://' |
+    tr ',' '\n' | sed 's/([^)]*)//; s/^ *//; s/ *$//' | grep -v '^$\|^[A-Z]\|^debhelper-compat' | sort)
+  [ "$wanted" = "$declared" ] ||
+    fail "Build-Depends differ from scripts/setup.sh:$(echo; diff <(echo "$wanted") <(echo "$declared"))"
+  if command -v lintian >/dev/null; then
+    lintian --pedantic --display-info "$deb" >"$work/lintian.log" 2>&1
+    if grep -q '^[EW]: ' "$work/lintian.log"; then
+      fail "lintian: $(grep '^[EW]: ' "$work/lintian.log")"
+    fi
+    grep '^[IPX]: ' "$work/lintian.log" | sed 's/^/lintian says: /'
+  else
+    fail "lintian is not installed"
+  fi
+  mkdir -p "$build/debian-package" && rm -f "$build"/debian-package/*.deb &&
+    cp "$deb" "$build/debian-package/"
 else
   DESTDIR="$work/root" cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1 ||
     { cat "$work/install.log"; fail "cmake --install failed"; }
-  check_tree "$work/root"
+  check_tree "$work/root" .6
 fi
 
 [ "$failures" -eq 0 ] && echo "all files in place" || exit 1
