@@ -20,7 +20,7 @@ int RunHeadless(const form::Options& o) {
   form::Application app(true);
   TForm1 f(app);
   ApplySettings(f, o);
-  if (o.width > 0 && o.height > 0) f.SimulateResize(o.width, o.height);
+  f.Show();  // not shown headless, but sized as --size asks
   form::Recorder recorder("curlicue", o, DrawingArea(f));
   if (!recorder.Start(app)) return 1;
   const double fps = form::RunFrames(app, o.frames);

@@ -12,7 +12,6 @@ void ShowPictureOnly(TForm1& f, bool only) {
 }
 
 void SetUpWindowModes(TForm1& f) {
-  f.SetPictureArea(&f.PaintBox1);
   f.SetSavePicture("curlicue", DrawingArea(f));
   f.SetFullScreenKeys(true);
   f.OnFullScreen = [](form::Form& form, bool full) {

@@ -12,7 +12,7 @@
 // the drawing starts afresh at the new size.
 void ShowPictureOnly(TForm1& form, bool only);
 // The program's own window: F11 toggles full screen, Escape leaves it; the panel is hidden
-// while full screen; the frame-rate figure goes in the paint box's corner.
+// while full screen.
 void SetUpWindowModes(TForm1& form);
 // The paint box alone, regrowing; the hooks the screensaver loop calls.
 form::SaverHooks StartSaver(TForm1& form, form::Application& app);

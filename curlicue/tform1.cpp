@@ -82,6 +82,7 @@ TForm1::TForm1(form::Application& app)
 
   PaintBox1.SetColor(form::Rgb(34, 51, 68));
   PaintBox1.SetAlign(form::Align::Client);
+  SetPictureArea(&PaintBox1);
 
   Panel1.SetColor(form::Rgb(102, 0, 85));
   Panel1.SetBevel(form::Bevel::Raised);

@@ -27,8 +27,6 @@ int RunHeadless(const form::Options& opt) {
     app.ExitInstance();
     return 1;
   }
-  if (opt.width > 0 && opt.height > 0) dlg.SimulateResize(opt.width, opt.height);
-
   form::Recorder recorder("fizz", opt, DrawingArea(dlg));
   if (!recorder.Start(framework)) {
     app.ExitInstance();

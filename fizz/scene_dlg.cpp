@@ -22,6 +22,7 @@ CSceneDlg::CSceneDlg()
     : Form(kClientWidth, kClientHeight, "Fizzmoor"),
       view(*this, 0, 0, kClientWidth, kClientHeight) {
   view.SetAlign(form::Align::Client);
+  SetPictureArea(&view);
   SetResizable(true);
   // The window's own background, shown from its mapping until it is first drawn, is the one
   // the frames clear to: no grey flash over the whole screen while the 3-D layer starts.

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 void SetUpWindowModes(CSceneDlg& dlg) {
-  dlg.SetPictureArea(&dlg.view);
   dlg.SetSavePicture("fizz", DrawingArea(dlg));
   dlg.SetFullScreenKeys(true);  // the whole client area is the picture already
 }

@@ -6,8 +6,7 @@
 #include "form/drawing_area.h"
 #include "form/saver.h"
 
-// The program's own window: F11 toggles full screen, Escape leaves it; the frame-rate figure
-// goes in the view's corner.
+// The program's own window: F11 toggles full screen, Escape leaves it.
 void SetUpWindowModes(CSceneDlg& dlg);
 // The hooks the screensaver loop calls; the picture is read back from the 3-D context straight
 // into the window's image.

@@ -73,8 +73,7 @@ const Row kRows[] = {
        return true;
      },
      "a whole number from 0 to 100000000"},
-    {"size", 0, "WxH", kHeadlessOnly,
-     "the drawing area's size, 1..16384 each (default: the window's)",
+    {"size", 0, "WxH", 0, "the drawing area's size, 1..16384 each (default: the window's)",
      [](const char* v, Options& o) { return ParseSize(v, o.width, o.height); },
      "WxH, each a whole number from 1 to 16384"},
     {"png", 0, "FILE", kHeadlessOnly,
@@ -346,6 +345,10 @@ bool ParseCommandLine(int argc, const char* const* argv, bool allow_seed, Option
   }
   if (out.record_fps != 0 && out.record.empty()) {
     error = "--record-fps works only with --record";
+    return false;
+  }
+  if (out.width > 0 && out.DrawsElsewhere()) {
+    error = "--size does not go with --root or --window-id: the picture takes that window's size";
     return false;
   }
   return true;

@@ -119,13 +119,59 @@ void Form::SetResizable(bool resizable) {
     w->size_range(w->w(), w->h(), w->w(), w->h());
 }
 
+Bounds Form::PictureBounds() const {
+  if (picture_area_) {
+    const Fl_Widget* w = picture_area_->Native();
+    return {w->x(), w->y(), w->w(), w->h()};
+  }
+  int top = 0;
+  for (const Control* c : children_)
+    if (c->GetAlign() == Align::Top && c->Visible()) top = std::max(top, c->Top() + c->Height());
+  return {0, top, widget_->w(), std::max(widget_->h() - top, 0)};
+}
+
+void Form::SetPictureSize(int width, int height) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  // The controls beside the picture take about what they take now; a step or two more settles
+  // a layout that does not grow in step with the window.
+  const Bounds now = PictureBounds();
+  int cw = now.width > 0 ? width + widget_->w() - now.width : width;
+  int ch = now.height > 0 ? height + widget_->h() - now.height : height;
+  for (int i = 0; i < 4; ++i) {
+    SetClientSize(cw, ch);
+    const Bounds p = PictureBounds();
+    if (p.width == width && p.height == height) return;
+    cw = std::max(cw + width - p.width, 1);
+    ch = std::max(ch + height - p.height, 1);
+  }
+}
+
+void Form::ApplyStartPlacement(bool headless) {
+  const std::optional<StartPlacement> p = form::TakeStartPlacement();
+  if (!p) return;
+  if (p->width > 0 || p->height > 0)
+    SetClientSize(p->width > 0 ? p->width : widget_->w(), p->height > 0 ? p->height : widget_->h());
+  if (p->picture_width > 0) SetPictureSize(p->picture_width, p->picture_height);
+  // A size asked for wins over opening maximised.
+  if (p->width > 0 || p->height > 0 || p->picture_width > 0) maximize_on_show_ = false;
+  if (!p->placed || headless) return;
+  int x = p->x, y = p->y;
+  if (p->from_right) x += Fl::w() - widget_->w();
+  if (p->from_bottom) y += Fl::h() - widget_->h();
+  screen_center_ = false;
+  static_cast<FormWindow*>(widget_)->PlaceAt(x, y);
+}
+
 void Form::Show() {
   Application* app = Application::Current();
-  if (app && app->Headless()) return;
+  const bool headless = app && app->Headless();
+  ApplyStartPlacement(headless);
+  if (headless) return;
   if (screen_center_) CenterOnScreen();
   auto* w = static_cast<Fl_Window*>(widget_);
   ShowWithXOptions(w);
-  KeepSizeRange();  // -geometry sizes the window from the program
+  KeepSizeRange();  // a size set by the program pins FLTK's size range
   if (maximize_on_show_) {
     maximize_on_show_ = false;
     RequestMaximized(w, true);
@@ -303,12 +349,8 @@ void Form::Present() {
   // A pixel area shows the figure itself, with its own pictures.
   Application* app = Application::Current();
   if (app && app->ShowsFrameRate() && !dynamic_cast<PixelArea*>(picture_area_)) {
-    Rect area{0, 0, widget_->w(), widget_->h()};
-    if (picture_area_) {
-      const Fl_Widget* w = picture_area_->Native();
-      area = {w->x(), w->y(), w->w(), w->h()};
-    }
-    presenter_->Overlay(area, app->FrameRate());
+    const Bounds b = PictureBounds();
+    presenter_->Overlay({b.left, b.top, b.width, b.height}, app->FrameRate());
   }
   presenter_->Finish();
 }

@@ -34,6 +34,14 @@ struct ShiftState {
 // Keys that forms see before their controls.
 enum Key { kReturn = 13, kEscape = 27, kF1 = 0x70, kF11 = 0x7a };
 
+// A rectangle in a form's client area.
+struct Bounds {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+};
+
 // Modal results.
 enum ModalResultCode { mrNone = 0, mrOk = 1, mrCancel = 2 };
 
@@ -68,6 +76,12 @@ class Form : public Container {
   // (the default) for the client area.
   void SetPictureArea(Control* area) { picture_area_ = area; }
   Control* PictureArea() const { return picture_area_; }
+  // Where the picture lies: the picture area's place, or else the client area below the
+  // bands aligned to its top.
+  Bounds PictureBounds() const;
+  // Sizes the client area so that the picture comes out `width` x `height` (1 or more each),
+  // the controls laid out as for a resize by the user.
+  void SetPictureSize(int width, int height);
   // Ctrl+S saves `area` as a PNG named after `program` in the user's pictures folder
   // (form/save_picture.h). Off until called.
   void SetSavePicture(const std::string& program, DrawingArea area);
@@ -75,7 +89,8 @@ class Form : public Container {
   // Saves it now; the file's path, or "" when there is nothing to save or it failed.
   std::string SavePicture();
 
-  // Shows the form modelessly (headless: does nothing).
+  // Shows the form modelessly. The first form shown takes the size and place given on the
+  // command line (-geometry, --size); headless it takes the size and is not shown.
   void Show();
   // Shown and not yet closed; also while minimised.
   bool Shown() const;
@@ -134,6 +149,7 @@ class Form : public Container {
  private:
   friend class FormWindow;
   void KeepSizeRange();
+  void ApplyStartPlacement(bool headless);
 
   std::string caption_;
   Canvas canvas_;

@@ -56,6 +56,11 @@ class FormWindow : public Fl_Window {
   void resize(int x, int y, int w, int h) override;
   // Offers a typed key to the form before the focused control; true when swallowed.
   bool PreviewKey();
+  // Puts the window at (x, y) on the screen, asked of the window manager as the user's place.
+  void PlaceAt(int x, int y) {
+    force_position(1);
+    position(x, y);
+  }
   Form& GetForm() { return form_; }
   Presenter& GetPresenter();
 

@@ -6,10 +6,12 @@
 #include <FL/Fl_Window.H>
 #include <FL/fl_ask.H>
 #include <FL/x.H>
+#include <X11/Xutil.h>
 
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "form/signals.h"
@@ -24,6 +26,31 @@ std::vector<char*>& SavedXOptions() {
   return args;
 }
 
+std::optional<StartPlacement>& SavedPlacement() {
+  static std::optional<StartPlacement> placement;
+  return placement;
+}
+
+// -geometry read here rather than by FLTK, which would apply its size by scaling every
+// control with the window; the form sizes itself as a resize by the user does.
+void SaveGeometry(const char* text) {
+  int x = 0, y = 0;
+  unsigned w = 0, h = 0;
+  const int flags = XParseGeometry(text, &x, &y, &w, &h);
+  StartPlacement& p = SavedPlacement().emplace(SavedPlacement().value_or(StartPlacement{}));
+  if ((flags & WidthValue) || (flags & HeightValue)) {
+    p.width = (flags & WidthValue) ? static_cast<int>(w) : 0;
+    p.height = (flags & HeightValue) ? static_cast<int>(h) : 0;
+  }
+  if ((flags & XValue) || (flags & YValue)) {
+    p.placed = true;
+    p.x = x;
+    p.y = y;
+    p.from_right = flags & XNegative;
+    p.from_bottom = flags & YNegative;
+  }
+}
+
 // FLTK's own rule for option names: any prefix of `word`, in any case, `least` long or more.
 bool Matches(const char* given, const char* word, size_t least) {
   size_t n = 0;
@@ -34,8 +61,11 @@ bool Matches(const char* given, const char* word, size_t least) {
 
 int ReadXOption(int argc, const char* const* argv, int i) {
   // FLTK would hand any size to the window; refuse what X cannot show.
-  if (Matches(argv[i] + 1, "geometry", 1) && (i + 1 >= argc || !ValidGeometry(argv[i + 1])))
-    return 0;
+  if (Matches(argv[i] + 1, "geometry", 1)) {
+    if (i + 1 >= argc || !ValidGeometry(argv[i + 1])) return 0;
+    SaveGeometry(argv[i + 1]);
+    return 2;
+  }
   char** args = const_cast<char**>(argv);  // Fl::arg only reads them
   int next = i;
   const int taken = Fl::arg(argc, args, next);
@@ -63,6 +93,10 @@ int EndWithException(const std::string& program, const std::exception& e) {
     fl_alert("%s", e.what());
   }
   return 1;
+}
+
+std::optional<StartPlacement> TakeStartPlacement() {
+  return std::exchange(SavedPlacement(), std::nullopt);
 }
 
 void ShowWithXOptions(Fl_Window* w) {
@@ -94,6 +128,11 @@ std::optional<int> ReadCommandLine(int argc, const char* const* argv, const std:
       return 0;
     case Options::Action::kRun:
       break;
+  }
+  if (opt.width > 0 && opt.height > 0) {
+    StartPlacement& p = SavedPlacement().emplace(SavedPlacement().value_or(StartPlacement{}));
+    p.picture_width = opt.width;
+    p.picture_height = opt.height;
   }
   if (opt.headless) return std::nullopt;
   // A screensaver daemon names its window in the environment; with --root it stands for the

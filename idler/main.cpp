@@ -21,7 +21,7 @@ int RunHeadless(const form::Options& opt) {
   app.SetTitle("IDLER2");
   TForm1 f(app, opt.has_seed ? std::optional<uint32_t>(opt.seed) : std::nullopt);
   ApplySettings(f, opt);
-  if (opt.width > 0) f.SimulateResize(opt.width, opt.height);
+  f.Show();  // not shown headless, but sized as --size asks
   form::Recorder recorder("idler", opt, DrawingArea(f));
   if (!recorder.Start(app)) return 1;
   const double fps = form::RunFrames(app, opt.frames);

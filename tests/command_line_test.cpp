@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
@@ -22,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "form/png_file.h"
 #include "tests/window_driver.h"
 
 namespace {
@@ -78,32 +80,34 @@ int Lines(const std::string& s) {
   return n;
 }
 
-// The smallest sizes: a program either writes its picture or says that the size leaves no
-// drawing area (curlicue's side panel takes 97 pixels of the width); it never blames the file.
-TEST(ProgramCommandLine, TinySizesWriteThePictureOrSayWhyNot) {
+// --size is the drawing area's size, whatever the program puts beside it (vorn's band,
+// curlicue's panel, yoyo's strip), down to a single pixel; the picture is the drawing area,
+// drawn at that size from the first frame on (fizz once drew its first frame at the size it
+// started with, and its buffers then came out black).
+TEST(ProgramCommandLine, SizeIsTheDrawingAreasAndThePictures) {
   const std::string png = TempBase() + ".png";
+  const struct {
+    int width, height, frames;
+  } kSizes[] = {{1, 1, 2}, {75, 50, 2}, {640, 480, 1}, {333, 517, 3}};
   for (const Program& p : kPrograms) {
-    for (const char* size : {"1x1", "97x10", "98x1"}) {
+    for (const auto& s : kSizes) {
+      const std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);
       SCOPED_TRACE(std::string(p.name) + " " + size);
       std::remove(png.c_str());
-      const Result r =
-          RunProgram("env -u DISPLAY", p.path,
-                     std::string("--headless --frames 2 --size ") + size + " --png " + png);
-      EXPECT_EQ(r.err.find("cannot write"), std::string::npos) << r.err;
+      const Result r = RunProgram(
+          "env -u DISPLAY", p.path,
+          "--headless --frames " + std::to_string(s.frames) + " --size " + size + " --png " + png);
+      ASSERT_EQ(r.status, 0) << r.err;
       EXPECT_NE(r.out.find(" fps"), std::string::npos);
-      const bool written = std::ifstream(png).good();
-      // Only curlicue's paint box can be 0 wide: the others keep a pixel or draw the form.
-      if (std::string(p.name) == "curlicue" && std::string(size) != "98x1") {
-        EXPECT_EQ(r.status, 1);
-        EXPECT_FALSE(written);
-        EXPECT_EQ(r.err.rfind("curlicue: no drawing area (0x", 0), 0u) << r.err;
-        EXPECT_NE(r.err.find(std::string(" at --size ") + size + "; " + png + " not written\n"),
-                  std::string::npos)
-            << r.err;
-      } else {
-        EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_TRUE(written);
-      }
+      int w = 0, h = 0;
+      std::vector<uint32_t> px;
+      ASSERT_TRUE(form::ReadPng(png, w, h, px));
+      EXPECT_EQ(w, s.width);
+      EXPECT_EQ(h, s.height);
+      if (s.width < 100) continue;
+      // A picture, not one colour (an empty buffer, a panel's grey).
+      const uint32_t first = px[0];
+      EXPECT_GT(std::count_if(px.begin(), px.end(), [&](uint32_t c) { return c != first; }), 4);
     }
   }
   std::remove(png.c_str());

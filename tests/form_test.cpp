@@ -170,6 +170,7 @@ TEST(CommandLine, Table) {
       {{"--headless", "--png", "--frames"}, true, Action::kRun, true, 1, 0, 0, "--frames"},
       {{"--headless", "--frames", "100000000"}, true, Action::kRun, true, 100000000},
       {{"--headless", "--size", "16384x1"}, true, Action::kRun, true, 1, 16384, 1},
+      {{"--size", "300x200"}, true, Action::kRun, false, 1, 300, 200},  // the window's too
       {{"-display", ":7", "--headless", "-display", ""}, true, Action::kRun, true},
       {{"--headless", "--"}, true, Action::kRun, true},
       // --help and --version end the reading where they stand.
@@ -271,6 +272,8 @@ TEST(CommandLine, ScreensaverAndFullScreenOptions) {
       {{"-window-id=5"}, false},
       {{"--fullscreen", "--root"}, false},
       {{"--fullscreen", "--window-id", "5"}, false},
+      {{"--size", "300x200", "--root"}, false},  // the picture takes that window's size
+      {{"--window-id", "5", "--size", "3x3"}, false},
       {{"--headless", "--root"}, false},
       {{"--headless", "--fps"}, false},
       {{"--max-fps", "5", "--headless"}, false},

@@ -36,11 +36,14 @@ int main(int argc, char** argv) try {
     return recorder.Finish(app.Run(Form1));
   }
 
-  if (opt.width > 0) Form1.SimulateResize(opt.width, opt.height);
+  Form1.Show();  // not shown headless, but sized as --size asks
   if (!recorder.Start(app)) return 1;
   const double fps = form::RunFrames(app, opt.frames);
+  // The picture is the drawing area below the band: whole rows of the canvas.
   const form::Canvas& c = Form1.GetCanvas();
-  return recorder.Finish(form::FinishHeadless("vorn", opt, fps, c.Width(), c.Height(), c.Native()));
+  const form::Bounds b = Form1.PictureBounds();
+  return recorder.Finish(form::FinishHeadless("vorn", opt, fps, b.width, b.height,
+                                              c.Native() + static_cast<size_t>(b.top) * c.Width()));
 } catch (const std::exception& e) {
   return form::EndWithException("vorn", e);
 }

@@ -29,7 +29,6 @@ int RunHeadless(const form::Options& opt) {
     theApp.ExitInstance();
     return 1;
   }
-  if (opt.width > 0) dlg.SimulateResize(opt.width, opt.height);
   form::Recorder recorder("yoyo", opt, DrawingArea(dlg));
   if (!recorder.Start(app)) {
     theApp.ExitInstance();

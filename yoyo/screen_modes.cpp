@@ -12,7 +12,6 @@ void ShowPictureOnly(CYoyoDlg& dlg, bool only) {
 }
 
 void SetUpWindowModes(CYoyoDlg& dlg) {
-  dlg.SetPictureArea(&dlg.DrawArea);
   dlg.SetSavePicture("yoyo", DrawingArea(dlg));
   dlg.SetFullScreenKeys(false);
   dlg.OnFullScreen = [](form::Form& form, bool full) {

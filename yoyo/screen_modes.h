@@ -15,8 +15,7 @@ constexpr std::chrono::minutes kNewCloudEvery{3};
 
 // Hides the strip of controls (the drawing area fills the client area) or shows it again.
 void ShowPictureOnly(CYoyoDlg& dlg, bool only);
-// The program's own window: F11 toggles full screen; the strip is hidden while full screen;
-// the frame-rate figure goes in the drawing area's corner.
+// The program's own window: F11 toggles full screen; the strip is hidden while full screen.
 void SetUpWindowModes(CYoyoDlg& dlg);
 // The drawing area alone with new clouds now and then; the hooks the screensaver loop calls.
 form::SaverHooks StartSaver(CYoyoApp& app, form::Application& framework);

@@ -112,6 +112,7 @@ CYoyoDlg::CYoyoDlg()
       New(*this, DialogX(25), DialogY(205), DialogX(24), DialogY(12), "New"),
       DrawArea(*this, DialogX(51), DialogY(0), DialogX(210), DialogY(231)) {
   SetResizable(true);
+  SetPictureArea(&DrawArea);
   for (form::Edit* e : {&NumVerts, &Nodes, &Rad, &Mass, &Pow, &Level, &Rnge, &NPC})
     e->SetDigitsOnly(true);
 
