@@ -1,5 +1,6 @@
 // Labels and read-only text boxes: text drawn on a control's area.
 #include <FL/Fl_Box.H>
+#include <FL/Fl_Group.H>
 
 #include "form/controls.h"
 #include "form/fonts.h"
@@ -16,6 +17,9 @@ class LabelWidget : public Fl_Box {
  public:
   LabelWidget(int w, int h) : Fl_Box(0, 0, w, h) {}
   void draw() override {
+    // Its own area takes the parent's colour first: drawn on what it drew before, its
+    // antialiased text would thicken with every redraw (a resize, an uncovered window).
+    if (box() == FL_NO_BOX && parent()) draw_box(FL_FLAT_BOX, parent()->color());
     draw_box();
     draw_label(x(), y(), w(), h());
   }

@@ -58,6 +58,17 @@ int ControlsDiffering(const Case& c, const Screenshot& a, const Screenshot& b) {
   return n;
 }
 
+// The controls show: not one colour, as a window is before it is first drawn.
+bool ControlsDrawn(const Case& c, const Screenshot& s) {
+  if (s.width == 0) return false;
+  const uint32_t first = s.At(0, 0);
+  int n = 0;
+  for (const Area& r : c.controls)
+    n += s.Count(Edge(r.x0, s.width), Edge(r.y0, s.height), Edge(r.x1, s.width),
+                 Edge(r.y1, s.height), [&](uint32_t p) { return p != first; });
+  return c.controls.empty() || n > 50;
+}
+
 class StartSize : public ::testing::TestWithParam<Param> {};
 
 TEST_P(StartSize, GeometryLooksAsAResizedWindowAndSizeIsTheDrawingArea) {
@@ -77,7 +88,7 @@ TEST_P(StartSize, GeometryLooksAsAResizedWindowAndSizeIsTheDrawingArea) {
   int steady = 0;
   ASSERT_TRUE(d.WaitFor([&] {
     started = d.ShootWindow();
-    steady = ControlsDiffering(c, started, last) == 0 ? steady + 1 : 0;
+    steady = ControlsDrawn(c, started) && ControlsDiffering(c, started, last) == 0 ? steady + 1 : 0;
     last = started;
     return steady >= 3;
   }));
