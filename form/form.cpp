@@ -255,6 +255,9 @@ void Form::HandleResize() {
   const int w = widget_->w(), h = widget_->h();
   if (!canvas_made_ && (w > blank_w_ || h > blank_h_) && color_ != blank_) GetCanvas();
   if (canvas_made_) {
+    // The window's background is painted afresh at a new size: a picture drawn for the old
+    // one would not fit the new mapping. (Only an uncovered window shows its picture again.)
+    canvas_.Resize(0, 0, color_);
     canvas_.Resize(w, h, color_);
   } else {
     blank_w_ = std::max(w, 0);

@@ -147,6 +147,27 @@ TEST_F(IdlerForm, TrailsColourEachSpeckByPhaseAndIndexAndKeepThePicture) {
     }
 }
 
+// A new size starts from the form's black, smaller or larger: the trails drawn at the old
+// scale would not fit the new one. Later frames draw again.
+TEST_F(IdlerForm, ResizingStartsTheTrailsAfresh) {
+  f.Trails.SetChecked(true);
+  for (auto [w, h] : {std::pair{400, 300}, std::pair{700, 650}}) {
+    SCOPED_TRACE(w);
+    Frames(50);
+    f.SimulateResize(w, h);
+    const form::Canvas& c = f.GetCanvas();
+    ASSERT_EQ(c.Width(), w);
+    int lit = 0;
+    for (int y = 0; y < c.Height(); ++y)
+      for (int x = 0; x < c.Width(); ++x) lit += c.Pixel(x, y) != kBlack;
+    EXPECT_EQ(lit, 0);
+    Frames(1);
+    for (int y = 0; y < c.Height(); ++y)
+      for (int x = 0; x < c.Width(); ++x) lit += c.Pixel(x, y) != kBlack;
+    EXPECT_GT(lit, 100);
+  }
+}
+
 TEST_F(IdlerForm, TrailsWithEraseDeltaBlackOutTheIntermediatePositions) {
   f.Trails.SetChecked(true);
   f.Clear.SetText("3");
