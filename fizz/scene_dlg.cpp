@@ -55,7 +55,7 @@ CSceneDlg::~CSceneDlg() {
 bool CSceneDlg::OnInitDialog() {
   renderer = std::make_unique<Renderer>();
   renderer->messageBox = [](const std::string& caption, const std::string& text) {
-    form::ShowMessage(caption, text);
+    form::ShowMessage(caption, text, false);  // a box of its own, owned by no window
   };
   // Until the first frame the view shows the background the frames clear to.
   view.SetColor(FormColor(renderer->background));

@@ -4,7 +4,6 @@
 #include <FL/Fl.H>
 #include <FL/Fl_RGB_Image.H>
 #include <FL/Fl_Window.H>
-#include <FL/fl_ask.H>
 
 #include <algorithm>
 #include <cstdio>
@@ -187,9 +186,11 @@ int Application::Run(Form& main) {
     });
   }
   StopSignalsToLoop();
+  main_ = &main;
   main.Show();
   // Only closing (or a stop signal) ends the program: a minimised window is still shown.
   while (main.Shown() && !StopRequested()) Fl::wait(1e20);
+  main_ = nullptr;
   return 0;
 }
 
@@ -268,16 +269,6 @@ void Fire(const std::function<void()>& fn) {
     app->Guard(fn);
   else
     fn();
-}
-
-void ShowMessage(const std::string& caption, const std::string& text) {
-  Application* app = Application::Current();
-  if (!app || app->Headless()) {
-    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-    return;
-  }
-  fl_message_title(caption.c_str());
-  fl_alert("%s", text.c_str());
 }
 
 }  // namespace form

@@ -50,6 +50,8 @@ class Application {
   // Shows `main` and runs the event loop until it closes or a stop signal (SIGTERM, SIGINT,
   // SIGHUP) comes; returns the exit code 0.
   int Run(Form& main);
+  // The form that Run shows, while it runs; null before.
+  Form* MainForm() const { return main_; }
 
   // At most `fps` idle frames a second (0: no cap); the loop sleeps in its event wait between
   // them rather than spinning.
@@ -99,6 +101,7 @@ class Application {
   bool idle_waiting_ = false;  // the handler left done true: wait for an event first
   bool show_fps_ = false;
   std::string title_;
+  Form* main_ = nullptr;
   IdleHandler on_idle_;
   std::function<void()> after_frame_;
   struct Forms;
@@ -111,8 +114,9 @@ class Application {
 // so that an escaping exception is shown; directly when there is no application.
 void Fire(const std::function<void()>& fn);
 
-// A modal message box with one OK button. Runs a nested event loop (idle calls continue
-// unless it was opened from inside the idle handler). Headless: prints to stderr.
-void ShowMessage(const std::string& caption, const std::string& text);
+// A modal message box with one OK button (form/message_box.cpp), kept with the active
+// window unless not `owned`. Runs a nested event loop (idle calls continue unless it was
+// opened from inside the idle handler). Headless: prints to stderr.
+void ShowMessage(const std::string& caption, const std::string& text, bool owned = true);
 
 }  // namespace form

@@ -149,30 +149,32 @@ void Container::Add(Control& child) {
 
 void Container::Remove(Control& child) {
   children_.erase(std::remove(children_.begin(), children_.end(), &child), children_.end());
+  tab_order_.erase(std::remove(tab_order_.begin(), tab_order_.end(), &child), tab_order_.end());
 }
 
 void Container::SetTabOrder(const std::vector<Control*>& order) {
-  // FLTK moves the focus through a group's children in their order.
-  int index = 0;
+  tab_order_.clear();
   for (Control* c : order)
-    if (c->Parent() == this) Group()->insert(*c->Native(), index++);
+    if (c->Parent() == this) tab_order_.push_back(c);
+}
+
+std::vector<Control*> Container::TabOrder() const {
+  std::vector<Control*> out = tab_order_;
+  for (Control* c : children_)
+    if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
+  return out;
 }
 
 namespace {
 
-// The visible, enabled tab stops under `c` in tab order: the order of the FLTK children,
-// depth first through containers.
+// The visible, enabled tab stops under `c` in tab order, depth first through containers.
 void TabRing(const Container& c, std::vector<Control*>& out) {
-  const Fl_Group* g = c.Group();
-  for (int i = 0; i < g->children(); ++i) {
-    const Fl_Widget* w = g->child(i);
-    const auto it = std::find_if(c.Children().begin(), c.Children().end(),
-                                 [w](const Control* k) { return k->Native() == w; });
-    if (it == c.Children().end() || !(*it)->Visible() || !w->active()) continue;
-    if (const auto* inner = dynamic_cast<const Container*>(*it))
+  for (Control* k : c.TabOrder()) {
+    if (!k->Visible() || !k->Native() || !k->Native()->active()) continue;
+    if (const auto* inner = dynamic_cast<const Container*>(k))
       TabRing(*inner, out);
-    else if ((*it)->TabStop())
-      out.push_back(*it);
+    else if (k->TabStop())
+      out.push_back(k);
   }
 }
 

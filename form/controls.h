@@ -94,8 +94,11 @@ class Container : public Control {
   Fl_Group* Group() const;
   void Add(Control& child);
   void Remove(Control& child);
-  // Keyboard focus moves through the children in this order.
+  // Keyboard focus moves through the children in this order (those left out follow, in the
+  // order they were made). Drawing keeps the order they were made: a later control lies
+  // over an earlier one.
   void SetTabOrder(const std::vector<Control*>& order);
+  std::vector<Control*> TabOrder() const;
   // Moves the focus to the next (or previous) visible, enabled tab stop inside this
   // container, in tab order through nested panels, round from the last to the first: what
   // Tab and Shift+Tab do in a form. False when there is no tab stop.
@@ -114,6 +117,7 @@ class Container : public Control {
  protected:
   using Control::Control;
   std::vector<Control*> children_;
+  std::vector<Control*> tab_order_;  // as set; children left out follow
 };
 
 enum class Bevel { None, Raised, Lowered };
@@ -154,6 +158,9 @@ class Button : public Control {
   void SetFont(const Font& font) override;
   // Enter anywhere in the form presses the default button.
   void SetDefault(bool is_default);
+  // Flat: a one-pixel frame around the face instead of a raised bevel; pressed (or on, for
+  // a toggle) the face turns lighter.
+  void SetFlat(bool flat);
   // A non-zero result closes the modal form that holds the button, with this result.
   void SetModalResult(int result) { modal_result_ = result; }
   int ModalResult() const { return modal_result_; }
@@ -239,10 +246,14 @@ class Edit : public Control {
   void SetFont(const Font& font) override;
   void SetColor(Color color) override;
   void SetBorder(bool border);
-  // Typing accepts digits only; SetText still takes any text.
+  // Typing and pasting accept the ASCII digits 0 to 9 only (and the editing keys); SetText
+  // still takes any text.
   void SetDigitsOnly(bool digits_only);
-  // Types one character as the user would (OnKeyPress, then the edit, then OnChange).
+  // Types one character as the user would (OnKeyPress, then the edit, then OnChange); 8 is
+  // Backspace.
   void UserType(char key);
+  // Types the UTF-8 text of one key press (one character, perhaps of several bytes).
+  void UserType(const std::string& typed);
 
   std::function<void(Edit&)> OnChange;
   std::function<void(Edit&, char& key)> OnKeyPress;
@@ -250,6 +261,8 @@ class Edit : public Control {
  private:
   friend class EditWidget;
   static void Callback(Fl_Widget*, void* self);
+  // Whether a digits-only field refuses `text`, typed by one key or `pasted`.
+  bool Refuses(const char* text, int length, bool pasted) const;
   bool digits_only_ = false;
 };
 

@@ -51,6 +51,15 @@ void Button::SetDefault(bool is_default) {
   static_cast<Fl_Button*>(widget_)->shortcut(is_default ? FL_Enter : 0);
 }
 
+void Button::SetFlat(bool flat) {
+  auto* b = static_cast<Fl_Button*>(widget_);
+  b->box(flat ? FL_BORDER_BOX : FL_UP_BOX);
+  b->down_box(flat ? FL_BORDER_BOX : FL_DOWN_BOX);
+  // FLTK fills a button's down box with its selection colour.
+  if (flat) b->selection_color(ToFl(Rgb(224, 224, 224)));
+  b->redraw();
+}
+
 void Button::Click() {
   Callback(widget_, this);
 }

@@ -34,10 +34,14 @@ class EditWidget : public Fl_Input {
           if (typed == 0) return 1;
         }
         if (c == 13) return 0;  // Enter edits nothing: the form may use it
-        if (owner_.digits_only_ && static_cast<unsigned char>(c) >= 32 && !(c >= '0' && c <= '9'))
-          return 1;
       }
+      // Checked on the whole text the key types: a character of several bytes never
+      // reaches the one-byte path above.
+      if (!(Fl::event_state() & (FL_CTRL | FL_ALT | FL_META)) &&
+          owner_.Refuses(Fl::event_text(), Fl::event_length(), false))
+        return 1;
     }
+    if (event == FL_PASTE && owner_.Refuses(Fl::event_text(), Fl::event_length(), true)) return 1;
     return Fl_Input::handle(event);
   }
 
@@ -115,13 +119,33 @@ void Edit::SetDigitsOnly(bool digits_only) {
   digits_only_ = digits_only;
 }
 
+bool Edit::Refuses(const char* text, int length, bool pasted) const {
+  if (!digits_only_ || !text || length <= 0) return false;
+  // A key that types a control character edits (Backspace, Delete); a paste has none of
+  // those to offer.
+  const auto first = static_cast<unsigned char>(text[0]);
+  if (!pasted && (first < 32 || first == 127)) return false;
+  for (int i = 0; i < length; ++i)
+    if (text[i] < '0' || text[i] > '9') return true;
+  return false;
+}
+
+void Edit::UserType(const std::string& typed) {
+  if (typed.size() == 1) return UserType(typed[0]);
+  if (typed.empty() || Refuses(typed.data(), static_cast<int>(typed.size()), false)) return;
+  auto* in = static_cast<Fl_Input*>(widget_);
+  const std::string t = Text() + typed;
+  in->value(t.data(), static_cast<int>(t.size()));
+  Callback(widget_, this);
+}
+
 void Edit::UserType(char key) {
   if (OnKeyPress) {
     Fire([&] { OnKeyPress(*this, key); });
     if (key == 0) return;
   }
   if (key == 13) return;
-  if (digits_only_ && !(key >= '0' && key <= '9')) return;
+  if (Refuses(&key, 1, false)) return;
   auto* in = static_cast<Fl_Input*>(widget_);
   if (key == 8) {
     if (in->size() > 0) in->value(in->value(), in->size() - 1);

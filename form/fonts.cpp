@@ -2,6 +2,9 @@
 // through fontconfig (DejaVu on a fresh machine).
 #include "form/fonts.h"
 
+#include <FL/Fl.H>
+#include <FL/fl_draw.H>
+
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -18,6 +21,13 @@ Fl_Font FaceOf(const Font& font) {
   else if (name.find("courier") != std::string::npos)
     base = FL_COURIER;
   return base + (font.bold ? FL_BOLD : 0) + (font.italic ? FL_ITALIC : 0);
+}
+
+void MeasureText(const Font& font, const std::string& text, int& width, int& height) {
+  fl_open_display();
+  fl_font(FaceOf(font), SizeOf(font));
+  height = 0;
+  fl_measure(text.c_str(), width, height, 0);
 }
 
 }  // namespace form

@@ -3,12 +3,17 @@
 
 #include <FL/Enumerations.H>
 
+#include <string>
+
 #include "form/canvas.h"
 #include "form/controls.h"
 
 namespace form {
 
 Fl_Font FaceOf(const Font& font);
+// The size of `text` in `font`, wrapped at `width` pixels (width 0: unwrapped); opens the
+// display if need be.
+void MeasureText(const Font& font, const std::string& text, int& width, int& height);
 inline Fl_Fontsize SizeOf(const Font& font) {
   return font.height > 0 ? font.height : 11;
 }

@@ -96,6 +96,13 @@ void Form::Maximize() {
   KeepSizeRange();
 }
 
+void Form::FocusFirst() {
+  // The children are drawn in the order they were made, which need not be the tab order:
+  // the first show gives the focus to the first control in tab order, not to the first made.
+  if (std::exchange(focus_placed_, true)) return;
+  if (!(Fl::focus() && widget_->contains(Fl::focus()))) SelectNext(true);
+}
+
 void Form::KeepSizeRange() {
   // FLTK pins the size of a window without a resizable child whenever the program sizes it.
   if (resizable_) static_cast<Fl_Window*>(widget_)->size_range(1, 1, 0, 0);
@@ -170,8 +177,11 @@ void Form::Show() {
   if (headless) return;
   if (screen_center_) CenterOnScreen();
   auto* w = static_cast<Fl_Window*>(widget_);
+  Fl_Window* owner = Fl::first_window();
   ShowWithXOptions(w);
   KeepSizeRange();  // a size set by the program pins FLTK's size range
+  if (dialog_frame_) SetDialogHints(w, dialog_owned_ ? owner : nullptr);
+  FocusFirst();
   if (maximize_on_show_) {
     maximize_on_show_ = false;
     RequestMaximized(w, true);
@@ -190,7 +200,10 @@ int Form::ShowModal() {
   auto* w = static_cast<Fl_Window*>(widget_);
   if (screen_center_) CenterOnScreen();
   w->set_modal();
+  Fl_Window* owner = Fl::first_window();
   w->show();
+  if (dialog_frame_) SetDialogHints(w, dialog_owned_ ? owner : nullptr);
+  FocusFirst();
   modal_ = true;
   while (w->shown() && modal_result_ == mrNone) Fl::wait(1e20);
   modal_ = false;
@@ -217,14 +230,21 @@ void Form::HandleClose() {
   if (OnClose) Fire([&] { OnClose(*this); });
 }
 
-bool Form::HandleKey(int key) {
+bool Form::HandleKey(int key, ShiftState s) {
   if (full_screen_keys_ && (key == kF11 || (key == kEscape && full_screen_ && escape_leaves_))) {
     SetFullScreen(key == kF11 && !full_screen_);
     return true;
   }
   bool handled = false;
   if (OnKeyDown) Fire([&] { handled = OnKeyDown(*this, key); });
-  return handled;
+  if (handled || !s.ctrl || s.alt || (key != 'W' && key != 'Q')) return handled;
+  // The keys people expect of a desktop program where the form gives them no meaning of
+  // its own: close this window, or quit (this window, then the main one).
+  HandleClose();
+  Application* app = Application::Current();
+  Form* main = app ? app->MainForm() : nullptr;
+  if (key == 'Q' && main && main != this && main->Shown()) main->HandleClose();
+  return true;
 }
 
 void Form::SetSavePicture(const std::string& program, DrawingArea area) {
@@ -390,8 +410,8 @@ void Form::SimulateResize(int client_width, int client_height) {
   KeepSizeRange();
 }
 
-bool Form::SimulateKey(int key) {
-  return HandleKey(key);
+bool Form::SimulateKey(int key, ShiftState s) {
+  return HandleKey(key, s);
 }
 
 }  // namespace form

@@ -31,8 +31,28 @@ struct ShiftState {
   bool middle = false;
 };
 
-// Keys that forms see before their controls.
-enum Key { kReturn = 13, kEscape = 27, kF1 = 0x70, kF11 = 0x7a };
+// Key-down codes that forms see before their controls: virtual keys, one per key on the
+// keyboard whatever it types (letters 'A' to 'Z' and digits '0' to '9' by their upper-case
+// ASCII codes). Typed characters are not key codes: fields receive those as text.
+enum Key {
+  kBack = 8,
+  kTab = 9,
+  kReturn = 13,
+  kEscape = 27,
+  kPageUp = 0x21,
+  kPageDown = 0x22,
+  kEnd = 0x23,
+  kHome = 0x24,
+  kLeft = 0x25,
+  kUp = 0x26,
+  kRight = 0x27,
+  kDown = 0x28,
+  kInsert = 0x2d,
+  kDelete = 0x2e,
+  kF1 = 0x70,
+  kF11 = 0x7a,
+  kF12 = 0x7b,
+};
 
 // A rectangle in a form's client area.
 struct Bounds {
@@ -66,6 +86,13 @@ class Form : public Container {
   void SetFont(const Font& font) override;
   // Whether the user may resize the window; FLTK's default is a fixed size.
   void SetResizable(bool resizable);
+  // A dialog's frame: the window manager is told it is a dialog, kept with `owner` (by
+  // default the window that is active when it shows; none for a box of its own) and given no
+  // minimise or maximise box. Set before showing.
+  void SetDialogFrame(bool dialog, bool owned = true) {
+    dialog_frame_ = dialog;
+    dialog_owned_ = owned;
+  }
   // Full screen through the window manager (_NET_WM_STATE_FULLSCREEN). OnFullScreen tells the
   // program first, so that it can show its drawing area alone.
   void SetFullScreen(bool full);
@@ -118,8 +145,10 @@ class Form : public Container {
   std::function<void(Form&)> OnClick;
   std::function<void(Form&)> OnResize;
   std::function<void(Form&, bool full)> OnFullScreen;
-  // A key pressed while the form is active; return true to swallow it. By default Enter
-  // presses the default button and Escape does nothing.
+  // A key pressed while the form is active, as its Key code; return true to swallow it. Keys
+  // left unswallowed go on to the focused control. By default Enter presses the default
+  // button, Escape does nothing, and Ctrl+W and Ctrl+Q close as the close box does (Ctrl+Q
+  // the program's main form too).
   std::function<bool(Form&, int key)> OnKeyDown;
   // The close box or Alt+F4; return false to keep the form open.
   std::function<bool(Form&)> OnCloseQuery;
@@ -131,7 +160,7 @@ class Form : public Container {
   void SimulateMouseUp(MouseButton b, int x, int y, ShiftState s = {});
   void SimulateClick(int x, int y);
   void SimulateResize(int client_width, int client_height);
-  bool SimulateKey(int key);
+  bool SimulateKey(int key, ShiftState s = {});
   // True when (x, y) lies on a visible child control that takes the mouse, rather than on
   // the client area.
   bool OverChild(int x, int y) const;
@@ -140,16 +169,17 @@ class Form : public Container {
   void RegisterPaintBox(PaintBox* box);
   void UnregisterPaintBox(PaintBox* box);
 
-  // Called by the window: a new client size, a key offered before the controls see it,
+  // Called by the window: a new client size, a key-down offered before the controls see it,
   // the close box.
   void HandleResize();
-  bool HandleKey(int key);
+  bool HandleKey(int key, ShiftState s);
   void HandleClose();
 
  private:
   friend class FormWindow;
   void KeepSizeRange();
   void ApplyStartPlacement(bool headless);
+  void FocusFirst();
 
   std::string caption_;
   Canvas canvas_;
@@ -168,6 +198,9 @@ class Form : public Container {
   bool maximize_on_show_ = false;
   bool full_screen_ = false;
   bool full_screen_keys_ = false;
+  bool focus_placed_ = false;  // the first show gave the first control the focus
+  bool dialog_frame_ = false;
+  bool dialog_owned_ = true;
   bool escape_leaves_ = true;
   Control* picture_area_ = nullptr;
   std::string picture_program_;

@@ -45,12 +45,44 @@ void WindowCallback(Fl_Widget* w, void*) {
 }  // namespace
 
 int KeyCode() {
+  // The key itself, not what it types: 'z' is the Z key (0x5a), never F11's 0x7a.
   const int key = Fl::event_key();
-  if (key == FL_Enter || key == FL_KP_Enter) return kReturn;
-  if (key == FL_Escape) return kEscape;
+  if (key >= 'a' && key <= 'z') return key - 'a' + 'A';
+  if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return key;
   if (key >= FL_F + 1 && key <= FL_F + 12) return kF1 + (key - FL_F - 1);
-  if (Fl::event_length() == 1) return static_cast<unsigned char>(Fl::event_text()[0]);
-  return 0;
+  switch (key) {
+    case FL_Enter:
+    case FL_KP_Enter:
+      return kReturn;
+    case FL_Escape:
+      return kEscape;
+    case FL_BackSpace:
+      return kBack;
+    case FL_Tab:
+      return kTab;
+    case FL_Page_Up:
+      return kPageUp;
+    case FL_Page_Down:
+      return kPageDown;
+    case FL_End:
+      return kEnd;
+    case FL_Home:
+      return kHome;
+    case FL_Left:
+      return kLeft;
+    case FL_Up:
+      return kUp;
+    case FL_Right:
+      return kRight;
+    case FL_Down:
+      return kDown;
+    case FL_Insert:
+      return kInsert;
+    case FL_Delete:
+      return kDelete;
+    default:
+      return 0;
+  }
 }
 
 FormWindow::FormWindow(Form& form, int w, int h, const char* caption)
@@ -68,7 +100,7 @@ bool FormWindow::PreviewKey() {
     return true;
   }
   const int key = KeyCode();
-  return key != 0 && form_.HandleKey(key);
+  return key != 0 && form_.HandleKey(key, Shift());
 }
 
 void FormWindow::draw() {
@@ -124,6 +156,12 @@ int FormWindow::handle(int event) {
     case FL_LEAVE:
       Fl_Window::handle(event);
       return 1;
+    case FL_KEYBOARD:
+      // Tab that no control took: round the form's tab order, which the window's children
+      // (in the order they are drawn) do not follow.
+      if (Fl::event_key() == FL_Tab && !Fl::event_state(FL_CTRL | FL_ALT | FL_META))
+        return form_.SelectNext(!Fl::event_state(FL_SHIFT)) ? 1 : 0;
+      return Fl_Window::handle(event);
     case FL_SHORTCUT: {
       // Alt+F4 asks to close, as the window manager does where there is one to catch it.
       if (Fl::event_key() == FL_F + 4 && Fl::event_state(FL_ALT)) {

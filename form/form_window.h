@@ -85,9 +85,12 @@ class HandlerBlock {
 // a moment ago, perhaps not yet managed).
 bool WindowManagerRunning();
 void RequestMaximized(Fl_Window* window, bool just_mapped);
+// Marks a window that shows now as a dialog: _NET_WM_WINDOW_TYPE_DIALOG, transient for
+// `owner` (or for none), and Motif hints that leave out minimise and maximise.
+void SetDialogHints(Fl_Window* window, Fl_Window* owner);
 
-// Maps an FLTK key event to the form's key codes (Enter 13, Escape 27, F1 0x70, else the
-// typed character), or 0.
+// The form's Key code of the key in an FLTK key event (by the key, never by the character
+// it types), or 0 for a key without one.
 int KeyCode();
 
 }  // namespace form

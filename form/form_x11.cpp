@@ -1,5 +1,5 @@
-// The window manager's side of a form's window on X11: finding an EWMH window manager and
-// asking it for the maximised state. Pairs with form.cpp (Form::Maximize).
+// The window manager's side of a form's window on X11: finding an EWMH window manager,
+// asking it for the maximised state, and marking dialogs. Pairs with form.cpp (Form::Maximize).
 #include <FL/Fl.H>
 #include <FL/x.H>
 #include <X11/Xatom.h>
@@ -64,6 +64,27 @@ void RequestMaximized(Fl_Window* window, bool just_mapped) {
   e.xclient.data.l[3] = 1;  // asked for by an application
   XSendEvent(fl_display, RootWindow(fl_display, fl_screen), False,
              SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  XFlush(fl_display);
+}
+
+void SetDialogHints(Fl_Window* window, Fl_Window* owner) {
+  if (!window->shown()) return;
+  const ::Window xid = fl_xid(window);
+  Atom dialog = XInternAtom(fl_display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+  XChangeProperty(fl_display, xid, XInternAtom(fl_display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM,
+                  32, PropModeReplace, reinterpret_cast<unsigned char*>(&dialog), 1);
+  if (owner && owner != window && owner->shown())
+    XSetTransientForHint(fl_display, xid, fl_xid(owner));
+  else
+    XDeleteProperty(fl_display, xid, XA_WM_TRANSIENT_FOR);
+  // Motif hints: flags (functions, decorations), functions, decorations, input mode, status.
+  // A dialog keeps its size: moving and closing are all it offers.
+  enum : long { kFuncMove = 4, kFuncClose = 32 };
+  enum : long { kDecorBorder = 2, kDecorTitle = 8, kDecorMenu = 16 };
+  long hints[5] = {1 | 2, kFuncMove | kFuncClose, kDecorBorder | kDecorTitle | kDecorMenu, 0, 0};
+  const Atom motif = XInternAtom(fl_display, "_MOTIF_WM_HINTS", False);
+  XChangeProperty(fl_display, xid, motif, motif, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(hints), 5);
   XFlush(fl_display);
 }
 

@@ -34,12 +34,30 @@ TEST_F(VornForm, StartUpSlidersAndCaptions) {
 }
 
 TEST_F(VornForm, SlidersSetTheWorld) {
-  f.TrackBar1.UserMove(0);
-  EXPECT_EQ(w().twist, 0.0f);
-  f.TrackBar1.UserMove(396);
-  EXPECT_FLOAT_EQ(w().twist, 2.376f);
-  f.TrackBar2.UserMove(500);
-  EXPECT_FLOAT_EQ(w().grav, 2.0f);
+  // Exact values: a slider's value is position x 0.001 rounded to float once, so a 32-bit
+  // 0.001 (twist 2.37600017 at 396) shows here.
+  struct Case {
+    form::TrackBar* slider;
+    int position;
+    float vornworld::*field;
+    float expected;
+  };
+  const Case cases[] = {
+      {&f.TrackBar1, 0, &vornworld::twist, 0.0f},
+      {&f.TrackBar1, 396, &vornworld::twist, 2.376f},
+      {&f.TrackBar1, 700, &vornworld::twist, 4.2f},
+      {&f.TrackBar1, 999, &vornworld::twist, 5.994f},
+      {&f.TrackBar2, 396, &vornworld::grav, 1.584f},
+      {&f.TrackBar2, 11, &vornworld::grav, 0.044f},
+      {&f.TrackBar2, 500, &vornworld::grav, 2.0f},
+      {&f.TrackBar3, 700, &vornworld::dampa, 0.759900033f},
+      {&f.TrackBar3, 999, &vornworld::dampa, 0.00399395265f},
+      {&f.TrackBar4, 389, &vornworld::dampb, 0.977101982f},
+  };
+  for (const Case& c : cases) {
+    c.slider->UserMove(c.position);
+    EXPECT_EQ(w().*c.field, c.expected) << "position " << c.position;
+  }
 
   // Linked damping: Damp B follows Damp A, every dot gets the same factor 1 - 0.5^4.
   f.TrackBar3.UserMove(500);

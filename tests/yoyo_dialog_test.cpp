@@ -293,7 +293,7 @@ TEST_F(DialogTest, AboutBoxFromF1) {
   EXPECT_EQ(about.ClientWidth(), 326);
   EXPECT_EQ(about.ClientHeight(), 89);
   // Escape cancels the box as a standard dialog's Escape does; other keys are left alone.
-  EXPECT_FALSE(about.SimulateKey('a'));
+  EXPECT_FALSE(about.SimulateKey('A'));
   EXPECT_EQ(about.ModalResult(), form::mrNone);
   EXPECT_TRUE(about.SimulateKey(form::kEscape));
   EXPECT_EQ(about.ModalResult(), form::mrCancel);

@@ -150,7 +150,8 @@ void TForm1::SetSlider(form::TrackBar& slider, float value) {
 }
 
 float TForm1::SliderValue(const form::TrackBar& slider) const {
-  return static_cast<float>(slider.Position()) * 0.001f;
+  // 0.001 is a double: only the product is rounded to float (396 gives 0.396f, not 0.396000019f).
+  return static_cast<float>(slider.Position() * 0.001);
 }
 
 void TForm1::SyncSliders() {

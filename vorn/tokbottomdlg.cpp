@@ -28,4 +28,5 @@ TOKBottomDlg::TOKBottomDlg()
   OKBtn.SetDefault(true);
   OKBtn.SetModalResult(form::mrOk);
   SetResizable(false);
+  SetDialogFrame(true);
 }

@@ -61,6 +61,7 @@ CAboutDlg::CAboutDlg()
       OK(*this, DialogX(178), DialogY(7), DialogX(32), DialogY(14), "OK") {
   OK.SetDefault(true);
   OK.SetModalResult(form::mrOk);
+  SetDialogFrame(true);
   OnKeyDown = [this](form::Form&, int key) {
     if (key != form::kEscape) return false;
     OnCancel();
@@ -115,6 +116,11 @@ CYoyoDlg::CYoyoDlg()
   SetPictureArea(&DrawArea);
   for (form::Edit* e : {&NumVerts, &Nodes, &Rad, &Mass, &Pow, &Level, &Rnge, &NPC})
     e->SetDigitsOnly(true);
+  for (form::Button* b :
+       {static_cast<form::Button*>(&POV), static_cast<form::Button*>(&Field),
+        static_cast<form::Button*>(&Stuff), static_cast<form::Button*>(&Tex),
+        static_cast<form::Button*>(&Wire), static_cast<form::Button*>(&Point), &Regenerate, &New})
+    b->SetFlat(true);
 
   Tex.OnClick = [this](form::Button&) { scene.fillMode = 3; };
   Wire.OnClick = [this](form::Button&) { scene.fillMode = 1; };
