@@ -2,6 +2,7 @@
 // controls' event contracts that the programs rely on.
 #include "form/form.h"
 
+#include <FL/Fl_Group.H>
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -503,6 +504,76 @@ TEST_F(Controls, EditFiresWhenTheProgramWritesToo) {
   EXPECT_EQ(e.Text(), huge);
 }
 
+// A digits-only field takes the ASCII digits and editing keys; every other character typed
+// is refused whole, also one of several bytes (a digit of another script among them).
+TEST_F(Controls, DigitsOnlyRefusesEveryOtherCharacter) {
+  const struct {
+    const char* typed;
+    bool taken;
+  } cases[] = {
+      {"7", true},
+      {"a", false},
+      {"z", false},
+      {"-", false},
+      {".", false},
+      {" ", false},
+      {"\xc3\xa9", false},          // é
+      {"\xe2\x82\xac", false},      // €
+      {"\xc2\xb2", false},          // superscript two
+      {"\xef\xbc\x95", false},      // fullwidth five
+      {"\xd9\xa3", false},          // Arabic-Indic three
+      {"\xf0\x9f\x98\x80", false},  // an emoji
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    form::Edit e(f, 0, 0, 100, 20, "5");
+    e.SetDigitsOnly(true);
+    e.UserType(std::string(c.typed));
+    EXPECT_EQ(e.Text(), c.taken ? std::string("5") + c.typed : "5");
+  }
+  form::Edit e(f, 0, 0, 100, 20, "56");
+  e.SetDigitsOnly(true);
+  e.UserType('\b');
+  EXPECT_EQ(e.Text(), "5");
+  form::Edit free_text(f, 0, 0, 100, 20, "5");
+  free_text.UserType(std::string("\xc3\xa9"));
+  EXPECT_EQ(free_text.Text(), "5\xc3\xa9");
+}
+
+// Ctrl+W and Ctrl+Q ask to close as the close box does, unless the form gives the key a
+// meaning of its own; the letters alone, or with Alt, are keys like any other.
+TEST_F(Controls, CtrlWAndCtrlQCloseWhereTheFormTakesThemNot) {
+  form::ShiftState ctrl, ctrl_alt, none;
+  ctrl.ctrl = true;
+  ctrl_alt.ctrl = ctrl_alt.alt = true;
+  const struct {
+    int key;
+    form::ShiftState shift;
+    bool form_takes;
+    bool closes;
+  } cases[] = {
+      {'W', ctrl, false, true},        {'Q', ctrl, false, true},  {'W', ctrl, true, false},
+      {'W', none, false, false},       {'Q', none, false, false}, {'Q', ctrl_alt, false, false},
+      {form::kF1, ctrl, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.key << " ctrl " << c.shift.ctrl << " alt " << c.shift.alt);
+    form::Form g(100, 100, "keys");
+    int queries = 0, seen = 0;
+    g.OnKeyDown = [&](form::Form&, int key) {
+      seen += key == c.key;
+      return c.form_takes;
+    };
+    g.OnCloseQuery = [&](form::Form&) {
+      ++queries;
+      return true;
+    };
+    g.SimulateKey(c.key, c.shift);
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(queries, c.closes ? 1 : 0);
+  }
+}
+
 TEST_F(Controls, ExceptionsInHandlersAreShownAndTheProgramGoesOn) {
   form::Button b(f, 0, 0, 50, 20, "Go");
   int clicks = 0;
@@ -567,6 +638,30 @@ TEST_F(Controls, TabGoesRoundThroughNestedPanels) {
   form::Form empty(50, 50, "empty");
   form::Label only(empty, 0, 0, 50, 20, "no focus here");
   EXPECT_FALSE(empty.SelectNext(true));
+}
+
+// A tab order of its own leaves the drawing order alone: the controls lie over each other in
+// the order they were made, later ones on top, while Tab follows the order given (those left
+// out of it after the rest).
+TEST_F(Controls, TabOrderLeavesTheDrawingOrder) {
+  form::Panel p(f, 0, 0, 200, 100);
+  form::Edit a(p, 0, 0, 50, 20, "");
+  form::CheckBox b(p, 40, 0, 20, 20);
+  form::Edit c(p, 55, 0, 50, 20, "");
+  form::Button d(p, 0, 40, 50, 20, "d");
+  p.SetTabOrder({&c, &a, &b});
+
+  const std::vector<form::Control*> made{&a, &b, &c, &d};
+  ASSERT_EQ(p.Group()->children(), 4);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(p.Group()->child(i), made[i]->Native()) << i;
+
+  c.SetFocus();
+  const std::vector<form::Control*> tabs{&a, &b, &d, &c};
+  for (size_t i = 0; i < tabs.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(f.SelectNext(true));
+    EXPECT_TRUE(tabs[i]->Focused());
+  }
 }
 
 TEST_F(Controls, AlignedPanelsFollowTheForm) {

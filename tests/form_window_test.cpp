@@ -1,11 +1,14 @@
 // The window layer with a real display (a private Xvfb): a form taken apart while shown, with
-// the pointer over it, runs none of its handlers once its own destructor has begun.
+// the pointer over it, runs none of its handlers once its own destructor has begun; real key
+// presses reach the form as key codes and the fields as characters.
 #include <FL/Fl.H>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "form/application.h"
 #include "form/controls.h"
@@ -129,6 +132,57 @@ TEST_F(ShownForm, IdlerFormCanBeDestroyedWhileShown) {
   Driver().MoveTo(210, 160);
   PumpUntil([] { return true; });
   EXPECT_EQ(after, 0);
+}
+
+// Typed letters stay characters: 'z' and 'p' go into the focused field (the form sees the
+// Z and P keys, never F11's or F1's codes); a digits-only field takes no character of
+// another kind; F11 and Escape still work the full screen, F1 reaches the form.
+TEST_F(ShownForm, KeysReachTheFormByKeyAndTheFieldsAsCharacters) {
+  form::Application app;
+  form::Form f(300, 120, "Keys form");
+  form::Edit text(f, 10, 10, 200, 21, "");
+  form::Edit digits(f, 10, 50, 200, 21, "");
+  digits.SetDigitsOnly(true);
+  std::vector<int> keys;
+  f.OnKeyDown = [&](form::Form&, int key) {
+    keys.push_back(key);
+    return false;
+  };
+  f.SetFullScreenKeys(true);
+  f.Show();
+  WindowDriver& d = Driver();
+  ASSERT_TRUE(PumpUntil([&] { return d.FindWindow("Keys form") != 0; }));
+  d.Target(d.FindWindow("Keys form"));
+
+  const struct {
+    form::Edit* field;
+    const char* typed;
+    const char* key;  // pressed after the typing, or null
+    std::string text;
+    std::vector<int> keys;
+    bool full_screen;
+  } steps[] = {
+      {&text, "zp", nullptr, "zp", {'Z', 'P'}, false},
+      {&digits, "5\xc3\xa9\xe2\x82\xac\xc2\xb2z9", nullptr, "59", {'5', 'Z', '9'}, false},
+      {&digits, "", "F1", "59", {form::kF1}, false},
+      {&text, "", "F11", "zp", {}, true},
+      {&text, "", "Escape", "zp", {}, false},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.typed + std::string(step.key ? step.key : ""));
+    keys.clear();
+    step.field->SetFocus();
+    d.Type(step.typed);
+    if (step.key) d.Key(step.key);
+    // Done once the last key shows, or the full-screen state changed.
+    ASSERT_TRUE(PumpUntil([&] {
+      return step.keys.empty() ? f.FullScreen() == step.full_screen
+                               : !keys.empty() && keys.back() == step.keys.back();
+    }));
+    EXPECT_EQ(step.field->Text(), step.text);
+    EXPECT_EQ(keys, step.keys);  // é, € and ² are keys without a code
+    EXPECT_EQ(f.FullScreen(), step.full_screen);
+  }
 }
 
 }  // namespace
