@@ -208,7 +208,9 @@ TEST_F(DialogTest, FieldsAreReadInOrderAndBounded) {
   EXPECT_EQ(dlg->model.get(), before);  // a negative count restores the fields
   EXPECT_EQ(dlg->NumVerts.Text(), "1600");
 
-  dlg->NumVerts.SetText("99999999999999999999");
+  // Counts beyond the guards give the guards (one at a time: together they would make the
+  // first frames slow).
+  dlg->NumVerts.SetText("0");
   dlg->Nodes.SetText("5000000");
   dlg->Rad.SetText("12.5");
   dlg->Mass.SetText("2");
@@ -216,14 +218,19 @@ TEST_F(DialogTest, FieldsAreReadInOrderAndBounded) {
   dlg->Level.SetText("0.5");
   dlg->Rnge.SetText(std::string(3000, '7'));
   dlg->Regenerate.Click();
-  EXPECT_EQ(dlg->NumVerts.Text(), "100000");
-  EXPECT_EQ(dlg->Nodes.Text(), "64");
+  EXPECT_EQ(dlg->Nodes.Text(), std::to_string(CYoyoDlg::kMaxNodes));
   EXPECT_EQ(dlg->Rad.Text(), "12.500");
   EXPECT_EQ(dlg->Mass.Text(), "2.000");
   EXPECT_EQ(dlg->model->nodes[0].pow, FLT_MAX);
   EXPECT_EQ(dlg->Level.Text(), "0.500");
   EXPECT_EQ(dlg->model->range, FLT_MAX);
   dlg->Frame();  // a frame still comes back
+  EXPECT_FALSE(dlg->generating);
+
+  dlg->NumVerts.SetText("99999999999999999999");
+  dlg->Nodes.SetText("6");
+  dlg->Regenerate.Click();
+  EXPECT_EQ(dlg->NumVerts.Text(), std::to_string(CYoyoDlg::kMaxVerts));
   EXPECT_TRUE(dlg->generating);
 }
 
@@ -239,7 +246,7 @@ TEST_F(DialogTest, NewReplacesOnlyTheYoyos) {
   dlg->NPC.SetText("4000000000");
   dlg->New.Click();
   EXPECT_EQ(dlg->model->yoyoCount, CYoyoDlg::kMaxYoyos);
-  EXPECT_EQ(dlg->NPC.Text(), "200");
+  EXPECT_EQ(dlg->NPC.Text(), std::to_string(CYoyoDlg::kMaxYoyos));
 }
 
 TEST_F(DialogTest, LayoutInDialogUnitsAndResizing) {

@@ -32,10 +32,14 @@ class CAboutDlg : public form::Form {
 
 class CYoyoDlg : public form::Form {
  public:
-  // Values typed beyond these would make a frame take seconds: the fields show the bound.
-  static constexpr int32_t kMaxVerts = 100000;
-  static constexpr int32_t kMaxNodes = 64;
-  static constexpr int32_t kMaxYoyos = 200;
+  // Guards against counts that would stall the program or take the machine's memory, sized
+  // from frames measured on a busy two-core machine: a cloud point costs about 3 us of a
+  // frame and 260-420 bytes, a node about 0.3 ms (each frame tries up to 10000 points
+  // against every node), a yoyo about 50 us. At these bounds a frame takes some seconds at
+  // worst, and the program still answers between frames; the fields show the bound.
+  static constexpr int32_t kMaxVerts = 2000000;
+  static constexpr int32_t kMaxNodes = 30000;
+  static constexpr int32_t kMaxYoyos = 200000;
   // The system command that opens the about box.
   static constexpr unsigned kIdmAboutBox = 16;
 
