@@ -76,7 +76,8 @@ check_tree() {  # $1: the staged root, with usr/ inside; $2: the manual pages' e
 if [ "${2:-}" = deb ] || [ "${3:-}" = deb ]; then
   # The sources without build trees, so that dpkg-buildpackage writes its files into $work.
   mkdir "$work/src"
-  tar -C "$src" --exclude='./build*' --exclude=./.git --exclude='./obj-*' -cf - . |
+  tar -C "$src" --exclude='./build*' --exclude=./.git --exclude='./obj-*' --exclude=node_modules \
+    -cf - . |
     tar -C "$work/src" -xf -
   (cd "$work/src" && DEB_BUILD_OPTIONS="parallel=$(nproc)" dpkg-buildpackage -b -us -uc \
     >"$work/build.log" 2>&1) || { tail -n 60 "$work/build.log"; fail "dpkg-buildpackage failed"; }
