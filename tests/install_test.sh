@@ -32,7 +32,8 @@ expected_files() {  # $1: the manual pages' ending, .6 or .6.gz
     echo "usr/share/xscreensaver/config/$p.xml"
     echo "usr/share/metainfo/$appid.$p.metainfo.xml"
   done
-  [ "$1" = .6.gz ] && printf '%s\n' usr/share/doc/toys/copyright usr/share/doc/toys/changelog.gz
+  [ "$1" = .6.gz ] && printf '%s\n' usr/share/doc/toys/copyright usr/share/doc/toys/changelog.gz \
+    usr/share/lintian/overrides/toys
 }
 
 check_tree() {  # $1: the staged root, with usr/ inside; $2: the manual pages' ending
