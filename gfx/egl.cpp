@@ -11,17 +11,12 @@
 namespace gfx::egl {
 namespace {
 
-// The GL every context is made for, here and nowhere else: OpenGL 3.3 core, all that the
-// device's shaders and the back buffer need. A driver without it gives no context at all.
+// The GL every context is made for, here and nowhere else. The device's shaders need no more
+// than OpenGL 3.3 core, but a core context rasterises a few of fizz's points elsewhere than the
+// recorded pictures hold: until those are checked, the driver's default context is asked for.
 constexpr EGLenum kApi = EGL_OPENGL_API;
 constexpr EGLint kRenderable = EGL_OPENGL_BIT;
-constexpr EGLint kContextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION,
-                                         3,
-                                         EGL_CONTEXT_MINOR_VERSION,
-                                         3,
-                                         EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                                         EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
-                                         EGL_NONE};
+constexpr EGLint kContextAttributes[] = {EGL_NONE};
 
 // Mesa's software rasteriser hands each frame's tiles to worker threads and waits for them.
 // That pays only where there are processors to spare and enough tiles: on a small view the
