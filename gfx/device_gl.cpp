@@ -5,6 +5,7 @@
 // modes.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -17,20 +18,21 @@
 namespace gfx {
 
 struct DeviceGl {
-  DeviceProgram program;
+  bool es = false;
+  DeviceProgram programs[4];  // by Variant()
+  int current = -1;           // the variant in use
+  const DeviceProgram& Program() const { return programs[current]; }
   unsigned vertexArray = 0;
   StreamBuffer vertices;
   StreamBuffer indices;
-  size_t vertexOffset = ~size_t{0};  // where the attributes point now
-  // What the uniforms hold, so that only changes are sent.
-  bool lit = true;
+  // What the current program's uniforms hold, so that only changes are sent.
   Material material;
   bool specular = false;
   uint32_t ambient = 0;
-  bool fog = false;
   uint32_t fogColor = 0;
   float fogStart = 0.0f;
   float fogEnd = 1.0f;
+  bool fogDirty = true;
   bool colorsDirty = true;      // material, specular, ambient or lights changed
   std::vector<uint16_t> edges;  // wire and point fill: the lines or corners drawn
 };
@@ -40,9 +42,6 @@ void DeviceGlFree::operator()(DeviceGl* gl) const {
 }
 
 namespace {
-
-constexpr size_t kVertexStream = 4u << 20;
-constexpr size_t kIndexStream = 1u << 20;
 
 GLenum ToGl(Primitive p) {
   switch (p) {
@@ -118,19 +117,27 @@ bool Context::Impl::InitDevice() {
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   const bool es = version && std::strncmp(version, "OpenGL ES", 9) == 0;
   gl.reset(new DeviceGl);
-  if (!gl->program.Build(es)) {
+  DeviceGl& g = *gl;
+  g.es = es;
+  // The lit variant without fog, which every program draws with, is made now; the others when
+  // first used.
+  if (!g.programs[1].Build(es, true, false)) {
     gl.reset();
     return false;
   }
-  DeviceGl& g = *gl;
-  glUseProgram(g.program.program);
+  g.current = 1;
+  glUseProgram(g.Program().program);
   // Core profiles draw nothing without a vertex array object.
   glGenVertexArrays(1, &g.vertexArray);
   glBindVertexArray(g.vertexArray);
-  g.vertices.Create(GL_ARRAY_BUFFER, kVertexStream);
-  g.indices.Create(GL_ELEMENT_ARRAY_BUFFER, kIndexStream);
+  g.vertices.Create(GL_ARRAY_BUFFER);
+  g.indices.Create(GL_ELEMENT_ARRAY_BUFFER);
+  // The attributes keep pointing at the start of the vertex stream, whatever its storage.
   glEnableVertexAttribArray(kPositionAttribute);
   glEnableVertexAttribArray(kNormalAttribute);
+  const auto* normal = reinterpret_cast<const void*>(static_cast<uintptr_t>(12));
+  glVertexAttribPointer(kPositionAttribute, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+  glVertexAttribPointer(kNormalAttribute, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), normal);
 
   // The states of a fresh device (gfx/device.h), which differ from GL's own defaults; they are
   // what DeviceStates holds when constructed.
@@ -144,11 +151,7 @@ bool Context::Impl::InitDevice() {
   glDepthMask(GL_TRUE);  // clears reach every depth; nothing turns writes off
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   want = have = DeviceStates{};
-  glUniform1i(g.program.lit, 1);
-  glUniform1i(g.program.fog, 0);
-  glUniform3f(g.program.fogColor, 0.0f, 0.0f, 0.0f);
-  glUniform2f(g.program.fogRange, 1.0f, 1.0f);
-  g.colorsDirty = true;
+  g.colorsDirty = g.fogDirty = true;
   projectionDirty = lightsDirty = modelViewDirty = true;
   return true;
 }
@@ -158,12 +161,12 @@ void Context::Impl::ReleaseDevice() {
   gl->vertices.Release();
   gl->indices.Release();
   if (gl->vertexArray) glDeleteVertexArrays(1, &gl->vertexArray);
-  gl->program.Release();
+  for (DeviceProgram& p : gl->programs) p.Release();
   gl.reset();
 }
 
 void Context::Impl::RebindDevice() {
-  glUseProgram(gl->program.program);
+  glUseProgram(gl->Program().program);
   glBindVertexArray(gl->vertexArray);
   glBindBuffer(GL_ARRAY_BUFFER, gl->vertices.Name());
 }
@@ -178,7 +181,7 @@ void Context::Impl::FlushStates() {
 
 void Context::Impl::FlushTransforms() {
   DeviceGl& g = *gl;
-  const DeviceProgram& p = g.program;
+  const DeviceProgram& p = g.Program();
   const DeviceStates& w = want;
   if (projectionDirty) {
     Matrix m = projection;
@@ -249,8 +252,7 @@ void Context::Impl::FlushTransforms() {
     lightsDirty = false;
     g.colorsDirty = false;
   }
-  if (w.fog != g.fog) glUniform1i(p.fog, (g.fog = w.fog) ? 1 : 0);
-  if (w.fogColor != g.fogColor) {
+  if (g.fogDirty || w.fogColor != g.fogColor) {
     g.fogColor = w.fogColor;
     glUniform3f(p.fogColor, Channel(g.fogColor, 16), Channel(g.fogColor, 8),
                 Channel(g.fogColor, 0));
@@ -263,26 +265,30 @@ void Context::Impl::FlushTransforms() {
     const float span = g.fogEnd - g.fogStart;
     glUniform2f(p.fogRange, g.fogEnd, span != 0.0f ? 1.0f / span : 1e30f);
   }
+  g.fogDirty = false;
 }
 
 namespace {
 
-// States, transforms and vertices to GL before a draw: returns the offset of the vertices in the
-// vertex stream, with the attributes pointing at them.
+// States, transforms and vertices to GL before a draw.
 void Prepare(Context::Impl& s, const void* vertices, int nverts, uint32_t flags) {
   s.FlushStates();
   if (s.have.depthTest && !s.depthAttached) s.EnsureDepth();
-  s.FlushTransforms();
   DeviceGl& g = *s.gl;
   const bool lit = s.want.lighting && !(flags & kDrawUnlit);
-  if (lit != g.lit) glUniform1i(g.program.lit, (g.lit = lit) ? 1 : 0);
-  const size_t at = g.vertices.Put(vertices, static_cast<size_t>(nverts) * sizeof(Vertex));
-  if (at != g.vertexOffset) {
-    const auto* base = reinterpret_cast<const char*>(at);
-    glVertexAttribPointer(kPositionAttribute, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), base);
-    glVertexAttribPointer(kNormalAttribute, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), base + 12);
-    g.vertexOffset = at;
+  const int variant = (lit ? 1 : 0) | (s.want.fog ? 2 : 0);
+  if (variant != g.current) {
+    DeviceProgram& p = g.programs[variant];
+    // A variant that cannot be made draws with the one that was.
+    if (p.program || p.Build(g.es, lit, s.want.fog)) {
+      glUseProgram(p.program);
+      g.current = variant;
+      // Another program: every uniform goes again.
+      s.projectionDirty = s.modelViewDirty = g.colorsDirty = g.fogDirty = true;
+    }
   }
+  s.FlushTransforms();
+  g.vertices.Put(vertices, static_cast<size_t>(nverts) * sizeof(Vertex));
 }
 
 // The clip-space positions of the vertices, for culling the triangles of wire and point fill.
@@ -350,10 +356,12 @@ void Record(Context::Impl& s, Primitive type, const void* vertices, int nverts,
   }
 }
 
-void DrawIndices(Context::Impl& s, GLenum mode, const uint16_t* indices, int n) {
+// The range of vertices is given: a driver that would otherwise read the indices to find it, or
+// fetch every vertex to the buffer's end, need not.
+void DrawIndices(Context::Impl& s, GLenum mode, int nverts, const uint16_t* indices, int n) {
   if (n == 0) return;
-  const size_t at = s.gl->indices.Put(indices, static_cast<size_t>(n) * sizeof(uint16_t));
-  glDrawElements(mode, n, GL_UNSIGNED_SHORT, reinterpret_cast<const void*>(at));
+  s.gl->indices.Put(indices, static_cast<size_t>(n) * sizeof(uint16_t));
+  glDrawRangeElements(mode, 0, static_cast<GLuint>(nverts - 1), n, GL_UNSIGNED_SHORT, nullptr);
 }
 
 }  // namespace
@@ -560,11 +568,11 @@ Result Device::DrawIndexedPrimitive(Primitive type, const void* vertices, int nv
     const int n = static_cast<int>(out.size());
     if (s.floor)
       Record(s, wire ? Primitive::Lines : Primitive::Points, vertices, nverts, out.data(), n);
-    DrawIndices(s, wire ? GL_LINES : GL_POINTS, out.data(), n);
+    DrawIndices(s, wire ? GL_LINES : GL_POINTS, nverts, out.data(), n);
     return kOk;
   }
   if (s.floor) Record(s, type, vertices, nverts, indices, nindices);
-  DrawIndices(s, ToGl(type), indices, nindices);
+  DrawIndices(s, ToGl(type), nverts, indices, nindices);
   return kOk;
 }
 

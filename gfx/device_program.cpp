@@ -19,7 +19,6 @@ layout(location = 1) in vec3 aNormal;
 uniform mat4 uWorldView;
 uniform mat4 uProjection;
 uniform mat3 uNormalMatrix;
-uniform bool uLit;
 uniform vec3 uBase;
 uniform float uPower;
 uniform int uLights;
@@ -34,9 +33,10 @@ void main() {
   gl_Position = uProjection * eye;
   gl_PointSize = 1.0;
   vDepth = abs(eye.z);
+#if !LIT
   vColor = vec3(1.0);
   vSpecular = vec3(0.0);
-  if (!uLit) return;
+#else
   vec3 n = uNormalMatrix * aNormal;
   vec3 toEye = -normalize(eye.xyz);
   vec3 c = uBase;
@@ -51,6 +51,7 @@ void main() {
   }
   vColor = clamp(c, 0.0, 1.0);
   vSpecular = clamp(s, 0.0, 1.0);
+#endif
 }
 )";
 
@@ -58,23 +59,24 @@ const char* const kFragmentShader = R"(
 in vec3 vColor;
 in vec3 vSpecular;
 in float vDepth;
-uniform bool uFog;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 fragColor;
 void main() {
   vec3 c = min(vColor + vSpecular, vec3(1.0));
-  if (uFog) c = mix(uFogColor, c, clamp((uFogRange.x - vDepth) * uFogRange.y, 0.0, 1.0));
+#if FOG
+  c = mix(uFogColor, c, clamp((uFogRange.x - vDepth) * uFogRange.y, 0.0, 1.0));
+#endif
   fragColor = vec4(c, 1.0);
 }
 )";
 
-GLuint Compile(GLenum kind, bool es, const char* body) {
+GLuint Compile(GLenum kind, bool es, const std::string& defines, const char* body) {
   const char* header = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                           : "#version 330 core\n";
-  const char* parts[2] = {header, body};
+  const char* parts[3] = {header, defines.c_str(), body};
   const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 2, parts, nullptr);
+  glShaderSource(shader, 3, parts, nullptr);
   glCompileShader(shader);
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -85,9 +87,11 @@ GLuint Compile(GLenum kind, bool es, const char* body) {
 
 }  // namespace
 
-bool DeviceProgram::Build(bool es) {
-  const GLuint vs = Compile(GL_VERTEX_SHADER, es, kVertexShader);
-  const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, es, kFragmentShader) : 0;
+bool DeviceProgram::Build(bool es, bool lit, bool fogged) {
+  const std::string defines = std::string("#define LIT ") + (lit ? "1" : "0") + "\n#define FOG " +
+                              (fogged ? "1" : "0") + "\n";
+  const GLuint vs = Compile(GL_VERTEX_SHADER, es, defines, kVertexShader);
+  const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, es, defines, kFragmentShader) : 0;
   if (!fs) {
     if (vs) glDeleteShader(vs);
     return false;
@@ -109,14 +113,12 @@ bool DeviceProgram::Build(bool es) {
   worldView = at("uWorldView");
   projection = at("uProjection");
   normalMatrix = at("uNormalMatrix");
-  lit = at("uLit");
   base = at("uBase");
   power = at("uPower");
   lights = at("uLights");
   lightDirection = at("uLightDirection");
   lightDiffuse = at("uLightDiffuse");
   lightSpecular = at("uLightSpecular");
-  fog = at("uFog");
   fogColor = at("uFogColor");
   fogRange = at("uFogRange");
   return true;

@@ -1,5 +1,7 @@
-// Internal to the 3-D layer: the device's one shader program (lighting per vertex, linear fog
-// per fragment) with the places of its inputs, for desktop GL 3.3 core and GLES 3.0 / WebGL2.
+// Internal to the 3-D layer: the device's shader program (lighting per vertex, linear fog per
+// fragment) with the places of its inputs, for desktop GL 3.3 core and GLES 3.0 / WebGL2. One
+// source gives four variants, lit or plain white, with or without fog: a software rasteriser
+// runs a shader's every line, so what a draw does not need costs it nothing.
 #pragma once
 
 namespace gfx {
@@ -22,13 +24,12 @@ struct DeviceProgram {
   int lightDirection = -1;  // vec3[]: towards the light, unit, in eye space
   int lightDiffuse = -1;    // vec3[]: light diffuse x material diffuse
   int lightSpecular = -1;   // vec3[]: light specular x material specular
-  int fog = -1;             // bool
   int fogColor = -1;        // vec3
   int fogRange = -1;        // vec2: (end, 1 / (end - start))
 
-  // Compiles and links for the current GL (`es`: GLES or WebGL). False, with nothing left
-  // behind, when the GL takes neither.
-  bool Build(bool es);
+  // Compiles and links the variant for the current GL (`es`: GLES or WebGL). False, with
+  // nothing left behind, when the GL takes neither. Uniforms absent from a variant are at -1.
+  bool Build(bool es, bool lit, bool fogged);
   void Release();
 };
 

@@ -1,6 +1,8 @@
-// Internal to the 3-D layer: a buffer object that draws from memory are copied into, filled
-// front to back and given fresh storage (orphaned) when full, so that no copy waits for the
-// draws that read the earlier parts.
+// Internal to the 3-D layer: a buffer object that draws from memory are copied into, given new
+// storage (orphaned) for every copy. The driver keeps the old storage for the draws queued on it,
+// so no copy waits for them, and each draw's buffer holds just its own data: a software
+// rasteriser fetches vertices up to the buffer's end, which in a large ring buffer costs more
+// than the copy (measured with llvmpipe, bench/yoyo_bench.cpp).
 #pragma once
 
 #include <cstddef>
@@ -10,17 +12,15 @@ namespace gfx {
 class StreamBuffer {
  public:
   // `target`: GL_ARRAY_BUFFER or GL_ELEMENT_ARRAY_BUFFER; the buffer stays bound to it.
-  void Create(unsigned target, size_t capacity);
+  void Create(unsigned target);
   void Release();
-  // Copies `bytes` bytes in and returns their offset in the buffer.
-  size_t Put(const void* data, size_t bytes);
+  // Copies `bytes` bytes in, at offset 0.
+  void Put(const void* data, size_t bytes);
   unsigned Name() const { return buffer_; }
 
  private:
   unsigned target_ = 0;
   unsigned buffer_ = 0;
-  size_t capacity_ = 0;
-  size_t head_ = 0;
 };
 
 }  // namespace gfx
