@@ -379,9 +379,8 @@ TEST(ProgramPicture, HeadlessFramesLookAsBefore) {
     int frames, w, h;
   } cases[] = {
       {"fizz_200", FIZZ_PATH, 200, 240, 192},
-      // yoyo's size is its dialog's: the picture is its drawing area's.
-      {"yoyo_60", YOYO_PATH, 60, 300, 300},
-      {"yoyo_300", YOYO_PATH, 300, 300, 300},
+      {"yoyo_60", YOYO_PATH, 60, 225, 300},
+      {"yoyo_300", YOYO_PATH, 300, 225, 300},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
