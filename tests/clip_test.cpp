@@ -100,12 +100,11 @@ bool Decode(const std::string& path, Clip& clip) {
   return !clip.frames.empty();
 }
 
-// Pixels of `frame` that differ from the PNG's rows from `top` down.
-int Differing(const std::vector<uint32_t>& frame, const std::vector<uint32_t>& png, int width,
-              int top) {
+// Pixels of `frame` that differ from the PNG's.
+int Differing(const std::vector<uint32_t>& frame, const std::vector<uint32_t>& png) {
+  if (frame.size() != png.size()) return -1;
   int n = 0;
-  for (size_t i = 0; i < frame.size(); ++i)
-    n += frame[i] != png[static_cast<size_t>(top) * width + i];
+  for (size_t i = 0; i < frame.size(); ++i) n += frame[i] != png[i];
   return n;
 }
 
@@ -148,14 +147,13 @@ struct Program {
   const char* name;
   const char* path;
   const char* args;  // what makes the run the same each time
-  int band;          // rows of the PNG above the drawing area (vorn's controls)
 };
 
-const Program kPrograms[] = {{"vorn", VORN_PATH, "", 113},
-                             {"idler", IDLER_PATH, "--seed 7", 0},
-                             {"curlicue", CURLICUE_PATH, "", 0},
-                             {"fizz", FIZZ_PATH, "", 0},
-                             {"yoyo", YOYO_PATH, "", 0}};
+const Program kPrograms[] = {{"vorn", VORN_PATH, ""},
+                             {"idler", IDLER_PATH, "--seed 7"},
+                             {"curlicue", CURLICUE_PATH, ""},
+                             {"fizz", FIZZ_PATH, ""},
+                             {"yoyo", YOYO_PATH, ""}};
 
 // N frames give N frames 1/30 s apart (or --record-fps's), the drawing area's size, looping;
 // the first is the picture after one frame and the last the picture --png writes.
@@ -184,16 +182,16 @@ TEST(Record, HeadlessClipHoldsEveryFrameAsDrawn) {
       ASSERT_TRUE(form::ReadPng(base + "1.png", w1, h1, first));
       ASSERT_TRUE(form::ReadPng(base + "N.png", wn, hn, last));
       EXPECT_EQ(clip.width, wn);
-      EXPECT_EQ(clip.height, hn - p.band);
+      EXPECT_EQ(clip.height, hn);
       EXPECT_EQ(clip.loops, 0);  // forever
       ASSERT_EQ(clip.frames.size(), static_cast<size_t>(kFrames));
       const int step = *fps ? 125 : 33;  // ms; 1000/30 rounds to 33, 67, 100, ...
       EXPECT_EQ(clip.ends_ms.front(), step);
       EXPECT_EQ(clip.ends_ms.back(), *fps ? kFrames * 125 : kFrames * 1000 / 30);
       ASSERT_EQ(w1, wn);
-      EXPECT_EQ(Differing(clip.frames.front(), first, w1, p.band), 0);
-      EXPECT_EQ(Differing(clip.frames.back(), last, wn, p.band), 0);
-      EXPECT_GT(Differing(clip.frames.front(), last, wn, p.band), 0);  // it did move
+      EXPECT_EQ(Differing(clip.frames.front(), first), 0);
+      EXPECT_EQ(Differing(clip.frames.back(), last), 0);
+      EXPECT_GT(Differing(clip.frames.front(), last), 0);  // it did move
     }
   }
 }
@@ -228,15 +226,9 @@ TEST(Record, BadPathsAndEmptyClipsChangeNothing) {
     EXPECT_EQ(Listing(dir), (std::vector<std::string>{"kept.webp", "sub"}));
     EXPECT_EQ(Slurp(kept), "the user's own file");
   }
-  // curlicue's paint box is nothing at this size: no picture, no clip, the file kept.
-  Result r = RunProgram(CURLICUE_PATH, "--headless --frames 2 --size 90x90 --record " + kept, dir);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("curlicue: cannot record to " + kept + ": no frame to record\n"),
-            std::string::npos)
-      << r.err;
-  EXPECT_EQ(Slurp(kept), "the user's own file");
-
-  r = RunProgram(IDLER_PATH, "--headless --seed 1 --frames 2 --size 50x40 --record " + kept, dir);
+  // A clip made whole replaces the file.
+  Result r =
+      RunProgram(IDLER_PATH, "--headless --seed 1 --frames 2 --size 50x40 --record " + kept, dir);
   EXPECT_EQ(r.status, 0) << r.err;
   Clip clip;
   ASSERT_TRUE(Decode(kept, clip));

@@ -331,7 +331,7 @@ EMSCRIPTEN_KEEPALIVE int form_web_event(int id, int type, int a, int b, int c) {
       if (g_follow_window && g_main) g_main->SimulateResize(a, b);
       return 0;
     case web::kPageKey:
-      if (Form* f = web::TopForm()) return f->HandleKey(a) ? 1 : 0;
+      if (Form* f = web::TopForm()) return f->HandleKey(a, ShiftState{}) ? 1 : 0;
       return 0;
     case web::kSliderKey:
       if (auto* t = dynamic_cast<TrackBar*>(ctl)) TrackBarWidget::Key(*t, a);

@@ -81,6 +81,33 @@ void Form::SetClientSize(int width, int height) {
   SimulateResize(std::max(width, 1), std::max(height, 1));
 }
 
+Bounds Form::PictureBounds() const {
+  if (picture_area_)
+    return {picture_area_->Left(), picture_area_->Top(), picture_area_->Width(),
+            picture_area_->Height()};
+  int top = 0;
+  for (const Control* c : children_)
+    if (c->GetAlign() == Align::Top && c->Visible()) top = std::max(top, c->Top() + c->Height());
+  return {0, top, widget_->width, std::max(widget_->height - top, 0)};
+}
+
+// As on the desktop: the client area grows by what the picture lacks, a step or two more for a
+// layout that does not grow in step with the window.
+void Form::SetPictureSize(int width, int height) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  const Bounds now = PictureBounds();
+  int cw = now.width > 0 ? width + widget_->width - now.width : width;
+  int ch = now.height > 0 ? height + widget_->height - now.height : height;
+  for (int i = 0; i < 4; ++i) {
+    SetClientSize(cw, ch);
+    const Bounds p = PictureBounds();
+    if (p.width == width && p.height == height) return;
+    cw = std::max(cw + width - p.width, 1);
+    ch = std::max(ch + height - p.height, 1);
+  }
+}
+
 void Form::Maximize() {
   SimulateResize(web_viewport_width(), web_viewport_height());
 }
@@ -172,7 +199,7 @@ Button* DefaultButton(const Container& c) {
 
 }  // namespace
 
-bool Form::HandleKey(int key) {
+bool Form::HandleKey(int key, ShiftState) {
   if (full_screen_keys_ && (key == kF11 || (key == kEscape && full_screen_ && escape_leaves_))) {
     SetFullScreen(key == kF11 && !full_screen_);
     return true;
@@ -285,8 +312,8 @@ void Form::SimulateResize(int client_width, int client_height) {
   HandleResize();
 }
 
-bool Form::SimulateKey(int key) {
-  return HandleKey(key);
+bool Form::SimulateKey(int key, ShiftState s) {
+  return HandleKey(key, s);
 }
 
 }  // namespace form

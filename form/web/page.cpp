@@ -72,13 +72,14 @@ PageOptions ReadPageOptions() {
 
 void RunPage(Application& app, Form& main, Control* picture, const PageOptions& options) {
   const bool follow = options.width == 0;
+  if (picture) main.SetPictureArea(picture);
+  // ?size is the drawing area's size, as --size is on the desktop.
   if (follow)
     main.SimulateResize(web_viewport_width(), web_viewport_height());
   else
-    main.SimulateResize(options.width, options.height);
+    main.SetPictureSize(options.width, options.height);
   const int picture_id = picture ? picture->Native()->id : main.Native()->id;
   web_set_dom_id(picture_id, "drawing");
-  if (picture) main.SetPictureArea(picture);
   app.SetShowFrameRate(options.show_fps);
   SetUpPage(main, picture_id, follow, options.frames);
   app.Run(main);

@@ -74,9 +74,12 @@ test('the page draws the same picture as the desktop program, bit for bit', asyn
       const want = readPng(fs.readFileSync(png));
       const p = await site.page(`${c.toy}.html?frames=${c.frames}&size=${c.size}${c.query}`);
       const got = readPng(await stoppedPicture(p));
-      assert.deepStrictEqual([got.width, got.height], [want.width, want.height]);
+      // vorn draws on the form itself: its canvas holds the controls' band above the picture.
+      const band = c.toy === 'vorn' ? 113 : 0;
+      assert.deepStrictEqual([got.width, got.height], [want.width, want.height + band]);
       let differ = 0;
-      for (let i = 0; i < want.pixels.length; ++i) differ += got.pixels[i] !== want.pixels[i];
+      const skip = band * want.width;
+      for (let i = 0; i < want.pixels.length; ++i) differ += got.pixels[skip + i] !== want.pixels[i];
       assert.strictEqual(differ, 0, `${differ} of ${want.pixels.length} pixels differ`);
       assert.deepStrictEqual(p.problems, []);
       await p.close();
