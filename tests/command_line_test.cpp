@@ -274,6 +274,9 @@ TEST(ProgramCommandLine, AStopSignalBeforeTheWindowEndsAtOnceWithStatus0) {
 // Without a descriptor to spare for the stop signals' pipe the program says so, and a stop
 // signal still ends it with status 0.
 TEST(ProgramCommandLine, NoPipeForTheStopSignalsIsSaidAndTheyStillEndTheProgram) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer's own start-up needs more descriptors than the limit leaves";
+#endif
   Child c = Spawn({VORN_PATH, "--headless", "--frames", "100000000"}, "", true);
   ASSERT_GT(c.pid, 0);
   EXPECT_EQ(FirstLine(c),

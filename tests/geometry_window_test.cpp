@@ -3,6 +3,7 @@
 // places and sizes, nothing is stretched), and with --size its drawing area is that size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -44,8 +45,9 @@ void PrintTo(const Param& p, std::ostream* os) {
   *os << p.c.name << " " << p.width << "x" << p.height;
 }
 
+// An area's edge in a client area of `size`, kept inside it: a small window cuts controls off.
 int Edge(int v, int size) {
-  return v < 0 ? size + 1 + v : v;
+  return std::clamp(v < 0 ? size + 1 + v : v, 0, size);
 }
 
 // How many pixels of the controls differ between `a` and `b`; -1 when their sizes differ.
