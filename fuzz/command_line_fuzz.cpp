@@ -74,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK((opt.width == 0) == (opt.height == 0));
   FUZZ_CHECK(opt.width >= 0 && opt.width <= 16384 && opt.height >= 0 && opt.height <= 16384);
   FUZZ_CHECK(allow_seed || !opt.has_seed);
+  // A window may be given a size (its drawing area's); frames, pictures and seeds are headless.
   if (opt.action == form::Options::Action::kRun && !opt.headless)
-    FUZZ_CHECK(opt.frames == 1 && opt.width == 0 && opt.png.empty() && !opt.has_seed);
+    FUZZ_CHECK(opt.frames == 1 && opt.png.empty() && !opt.has_seed);
   return 0;
 }
