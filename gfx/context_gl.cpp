@@ -1,10 +1,14 @@
 // The context on OpenGL: a framebuffer object as the back buffer, presented by the platform.
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/gl.h>
-#include <GL/glext.h>
+#include "gfx/gl_api.h"
 
 #ifndef GL_PACK_INVERT_MESA
 #define GL_PACK_INVERT_MESA 0x8758
+#endif
+#ifndef GL_BGRA
+#define GL_BGRA 0x80E1
+#endif
+#ifndef GL_UNSIGNED_INT_8_8_8_8_REV
+#define GL_UNSIGNED_INT_8_8_8_8_REV 0x8367
 #endif
 
 #include <algorithm>
@@ -25,6 +29,28 @@ bool HasExtension(const char* name) {
 }
 
 namespace {
+
+// WebGL keeps and reads colour only as RGBA bytes; desktop GL takes the read-back layout (BGRA
+// words) as it is.
+#ifdef __EMSCRIPTEN__
+constexpr bool kRgbaOnly = true;
+#else
+constexpr bool kRgbaOnly = false;
+#endif
+
+// Reads w x h pixels at (x, y) of the bound framebuffer as 0x??RRGGBB words, rows packed.
+void ReadWords(int x, int y, int w, int h, uint32_t* out) {
+  if (!kRgbaOnly) {
+    glReadPixels(x, y, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out);
+    return;
+  }
+  glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out);
+  // Bytes R, G, B, A in memory: the word has red and blue the other way round.
+  for (int i = 0; i < w * h; ++i) {
+    const uint32_t p = out[i];
+    out[i] = (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+  }
+}
 
 // Storage for the bound framebuffer's depth buffer, attached.
 void AllocateDepth(unsigned buffer, int width, int height) {
@@ -78,8 +104,12 @@ Result Context::Init(int width, int height) {
   glGetIntegerv(GL_MINOR_VERSION, &minor);
   const int version = major * 10 + minor;
   if (version < 30) return kNoDevice;  // no framebuffer objects to keep the picture in
+#ifdef __EMSCRIPTEN__
+  s.clipControl = false;  // WebGL clips depth to -1..1 only
+#else
   s.clipControl = version >= 45 || HasExtension("GL_ARB_clip_control");
   if (s.clipControl) glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+#endif
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   const std::string name = renderer ? renderer : "";
   s.software =
@@ -149,8 +179,11 @@ Result Context::Resize(int width, int height) {
   glBindTexture(GL_TEXTURE_2D, s.colorBuffer);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-               nullptr);
+  if (kRgbaOnly)
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  else
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                 nullptr);
   glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(oldTexture));
   if (s.depthAttached) AllocateDepth(s.depthBuffer, width, height);
   if (glGetError() == GL_OUT_OF_MEMORY) return kOutOfMemory;
@@ -218,7 +251,7 @@ bool Context::ReadRows(uint32_t* rows, size_t stride, int width, int height) con
   glReadBuffer(GL_COLOR_ATTACHMENT0);
   // GL rows run bottom to top: Mesa's pack-invert writes them the other way round in the same
   // pass; without it each row is read on its own.
-  static const bool invert = HasExtension("GL_MESA_pack_invert");
+  static const bool invert = !kRgbaOnly && HasExtension("GL_MESA_pack_invert");
   if (invert) {
     glPixelStorei(GL_PACK_ROW_LENGTH, static_cast<GLint>(stride));
     glPixelStorei(GL_PACK_INVERT_MESA, GL_TRUE);
@@ -228,8 +261,7 @@ bool Context::ReadRows(uint32_t* rows, size_t stride, int width, int height) con
     return true;
   }
   for (int y = 0; y < h; ++y)
-    glReadPixels(0, s.height - 1 - y, w, 1, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                 rows + static_cast<size_t>(y) * stride);
+    ReadWords(0, s.height - 1 - y, w, 1, rows + static_cast<size_t>(y) * stride);
   return true;
 }
 
@@ -240,7 +272,7 @@ bool Context::ReadPixels(std::vector<uint32_t>& out) const {
   std::vector<uint32_t> rows(w * s.height);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glReadBuffer(GL_COLOR_ATTACHMENT0);
-  glReadPixels(0, 0, s.width, s.height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
+  ReadWords(0, 0, s.width, s.height, rows.data());
   // GL rows run bottom to top.
   out.resize(rows.size());
   for (int y = 0; y < s.height; ++y) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# scripts/webgl_device.sh [OUT_DIR]: compiles the 3-D device's sources for WebGL2 with Debian's
-# emscripten (installed through setup.sh when missing), against the GLES 3 headers that the
-# browser's GL offers, warnings as errors. Objects go to OUT_DIR (build/webgl-device).
+# scripts/webgl_device.sh [OUT_DIR]: compiles the 3-D context's and device's sources for WebGL2
+# with Debian's emscripten (installed through setup.sh when missing), against the GLES 3 headers
+# that the browser's GL offers, warnings as errors. Objects go to OUT_DIR (build/webgl-device).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-build/webgl-device}
@@ -12,8 +12,8 @@ if ! command -v em++ >/dev/null 2>&1; then
   EXTRA_PACKAGES=emscripten BUILD_TARGETS=gfx bash scripts/setup.sh
 fi
 mkdir -p "$out"
-for f in gfx/device_gl.cpp gfx/device_program.cpp gfx/device_stream.cpp gfx/frame_floor.cpp \
-  gfx/matrix.cpp gfx/result.cpp; do
+for f in gfx/context_gl.cpp gfx/device_gl.cpp gfx/device_program.cpp gfx/device_stream.cpp \
+  gfx/frame_floor.cpp gfx/matrix.cpp gfx/result.cpp; do
   em++ -std=c++17 -O2 -Wall -Wextra -Werror -ffp-contract=off -fno-fast-math -I. \
     -c "$f" -o "$out/$(basename "${f%.cpp}").o"
 done
