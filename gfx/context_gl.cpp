@@ -1,4 +1,6 @@
-// The context on OpenGL: a framebuffer object as the back buffer, presented by the platform.
+// The context on OpenGL 3.3 core or OpenGL ES 3.0: a framebuffer object as the back buffer,
+// presented by the platform; WebGL2 counts as ES. Where they differ (pixel layouts, clip
+// control), `es` decides.
 #include "gfx/gl_api.h"
 
 #ifndef GL_PACK_INVERT_MESA
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "gfx/platform.h"
 
@@ -30,34 +33,28 @@ bool HasExtension(const char* name) {
 
 namespace {
 
-// WebGL keeps and reads colour only as RGBA bytes; desktop GL takes the read-back layout (BGRA
-// words) as it is.
-#ifdef __EMSCRIPTEN__
-constexpr bool kRgbaOnly = true;
-#else
-constexpr bool kRgbaOnly = false;
-#endif
-
-// Reads w x h pixels at (x, y) of the bound framebuffer as 0x??RRGGBB words, rows packed.
-void ReadWords(int x, int y, int w, int h, uint32_t* out) {
-  if (!kRgbaOnly) {
-    glReadPixels(x, y, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out);
-    return;
-  }
-  glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out);
-  // Bytes R, G, B, A in memory: the word has red and blue the other way round.
-  for (int i = 0; i < w * h; ++i) {
-    const uint32_t p = out[i];
-    out[i] = (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
-  }
-}
-
 // Storage for the bound framebuffer's depth buffer, attached.
 void AllocateDepth(unsigned buffer, int width, int height) {
   glBindRenderbuffer(GL_RENDERBUFFER, buffer);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffer);
+}
+
+// Reads the bound framebuffer's rows y .. y + h - 1 (bottom to top, as GL counts them) into
+// `out`, packed, as 0xAARRGGBB words. ES reads only RGBA bytes: their red and blue change
+// places here.
+void ReadWords(bool es, int y, int w, int h, uint32_t* out) {
+  if (!es) {
+    glReadPixels(0, y, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out);
+    return;
+  }
+  glReadPixels(0, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out);
+  const size_t n = static_cast<size_t>(w) * h;
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t v = out[i];  // bytes R, G, B, A on a little-endian machine
+    out[i] = (v & 0xff00ff00u) | ((v & 0xffu) << 16) | ((v >> 16) & 0xffu);
+  }
 }
 
 }  // namespace
@@ -104,10 +101,13 @@ Result Context::Init(int width, int height) {
   glGetIntegerv(GL_MINOR_VERSION, &minor);
   const int version = major * 10 + minor;
   if (version < 30) return kNoDevice;  // no framebuffer objects to keep the picture in
+  const char* versionText = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  s.es = versionText && std::strncmp(versionText, "OpenGL ES", 9) == 0;
 #ifdef __EMSCRIPTEN__
-  s.clipControl = false;  // WebGL clips depth to -1..1 only
+  s.es = true;            // WebGL2 is ES 3.0 whatever it calls itself
+  s.clipControl = false;  // and clips depth to -1..1 only
 #else
-  s.clipControl = version >= 45 || HasExtension("GL_ARB_clip_control");
+  s.clipControl = !s.es && (version >= 45 || HasExtension("GL_ARB_clip_control"));
   if (s.clipControl) glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
 #endif
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -173,13 +173,13 @@ Result Context::Resize(int width, int height) {
   }
   // The colour buffer is a texture given in the read-back layout (BGRA bytes) with an unsized
   // format, so that a driver that can store it that way does: reading it back is then a plain
-  // copy rather than a swap of red and blue in every pixel.
+  // copy rather than a swap of red and blue in every pixel. ES knows only RGBA.
   GLint oldTexture = 0;
   glGetIntegerv(GL_TEXTURE_BINDING_2D, &oldTexture);
   glBindTexture(GL_TEXTURE_2D, s.colorBuffer);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  if (kRgbaOnly)
+  if (s.es)
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   else
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
@@ -250,8 +250,8 @@ bool Context::ReadRows(uint32_t* rows, size_t stride, int width, int height) con
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glReadBuffer(GL_COLOR_ATTACHMENT0);
   // GL rows run bottom to top: Mesa's pack-invert writes them the other way round in the same
-  // pass; without it each row is read on its own.
-  static const bool invert = !kRgbaOnly && HasExtension("GL_MESA_pack_invert");
+  // pass; without it the rows are read at once and put in their places after.
+  static const bool invert = !s.es && HasExtension("GL_MESA_pack_invert");
   if (invert) {
     glPixelStorei(GL_PACK_ROW_LENGTH, static_cast<GLint>(stride));
     glPixelStorei(GL_PACK_INVERT_MESA, GL_TRUE);
@@ -260,8 +260,12 @@ bool Context::ReadRows(uint32_t* rows, size_t stride, int width, int height) con
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     return true;
   }
+  std::vector<uint32_t>& read = s.readBack;
+  read.resize(static_cast<size_t>(w) * h);
+  ReadWords(s.es, s.height - h, w, h, read.data());
   for (int y = 0; y < h; ++y)
-    ReadWords(0, s.height - 1 - y, w, 1, rows + static_cast<size_t>(y) * stride);
+    std::memcpy(rows + static_cast<size_t>(y) * stride, &read[static_cast<size_t>(h - 1 - y) * w],
+                static_cast<size_t>(w) * sizeof(uint32_t));
   return true;
 }
 
@@ -272,7 +276,7 @@ bool Context::ReadPixels(std::vector<uint32_t>& out) const {
   std::vector<uint32_t> rows(w * s.height);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glReadBuffer(GL_COLOR_ATTACHMENT0);
-  ReadWords(0, 0, s.width, s.height, rows.data());
+  ReadWords(s.es, 0, s.width, s.height, rows.data());
   // GL rows run bottom to top.
   out.resize(rows.size());
   for (int y = 0; y < s.height; ++y) {

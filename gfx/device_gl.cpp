@@ -33,8 +33,9 @@ struct DeviceGl {
   float fogStart = 0.0f;
   float fogEnd = 1.0f;
   bool fogDirty = true;
-  bool colorsDirty = true;      // material, specular, ambient or lights changed
-  std::vector<uint16_t> edges;  // wire and point fill: the lines or corners drawn
+  float pointGrid[2] = {-1.0f, -1.0f};  // as the current program has it; -1: not yet sent
+  bool colorsDirty = true;              // material, specular, ambient or lights changed
+  std::vector<uint16_t> edges;          // wire and point fill: the lines or corners drawn
 };
 
 void DeviceGlFree::operator()(DeviceGl* gl) const {
@@ -114,14 +115,12 @@ bool Culled(Cull cull, const float* a, const float* b, const float* c) {
 }  // namespace
 
 bool Context::Impl::InitDevice() {
-  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-  const bool es = version && std::strncmp(version, "OpenGL ES", 9) == 0;
   gl.reset(new DeviceGl);
   DeviceGl& g = *gl;
   g.es = es;
   // The lit variant without fog, which every program draws with, is made now; the others when
   // first used.
-  if (!g.programs[1].Build(es, true, false)) {
+  if (!g.programs[1].Build(g.es, true, false)) {
     gl.reset();
     return false;
   }
@@ -270,8 +269,8 @@ void Context::Impl::FlushTransforms() {
 
 namespace {
 
-// States, transforms and vertices to GL before a draw.
-void Prepare(Context::Impl& s, const void* vertices, int nverts, uint32_t flags) {
+// States, transforms and vertices to GL before a draw of `mode`.
+void Prepare(Context::Impl& s, GLenum mode, const void* vertices, int nverts, uint32_t flags) {
   s.FlushStates();
   if (s.have.depthTest && !s.depthAttached) s.EnsureDepth();
   DeviceGl& g = *s.gl;
@@ -285,9 +284,17 @@ void Prepare(Context::Impl& s, const void* vertices, int nverts, uint32_t flags)
       g.current = variant;
       // Another program: every uniform goes again.
       s.projectionDirty = s.modelViewDirty = g.colorsDirty = g.fogDirty = true;
+      g.pointGrid[0] = g.pointGrid[1] = -1.0f;
     }
   }
   s.FlushTransforms();
+  const float grid[2] = {mode == GL_POINTS ? 0.5f * static_cast<float>(s.width) : 0.0f,
+                         mode == GL_POINTS ? 0.5f * static_cast<float>(s.height) : 0.0f};
+  if (grid[0] != g.pointGrid[0] || grid[1] != g.pointGrid[1]) {
+    glUniform2f(g.Program().pointGrid, grid[0], grid[1]);
+    g.pointGrid[0] = grid[0];
+    g.pointGrid[1] = grid[1];
+  }
   g.vertices.Put(vertices, static_cast<size_t>(nverts) * sizeof(Vertex));
 }
 
@@ -544,7 +551,7 @@ Result Device::DrawPrimitive(Primitive type, const void* vertices, int count, ui
     }
     return kOk;
   }
-  Prepare(s, vertices, count, flags);
+  Prepare(s, ToGl(type), vertices, count, flags);
   if (s.floor) Record(s, type, vertices, count, nullptr, count);
   glDrawArrays(ToGl(type), 0, count);
   return kOk;
@@ -561,9 +568,10 @@ Result Device::DrawIndexedPrimitive(Primitive type, const void* vertices, int nv
   if (!s.Use()) return kFail;
   ++s.stats.draws;
   if (nindices == 0) return kOk;
-  Prepare(s, vertices, nverts, flags);
-  if (type == Primitive::Triangles && s.want.fill != Fill::Solid) {
-    const bool wire = s.want.fill == Fill::Wireframe;
+  const bool outline = type == Primitive::Triangles && s.want.fill != Fill::Solid;
+  const bool wire = s.want.fill == Fill::Wireframe;
+  Prepare(s, outline ? (wire ? GL_LINES : GL_POINTS) : ToGl(type), vertices, nverts, flags);
+  if (outline) {
     const std::vector<uint16_t>& out = Outline(s, vertices, nverts, indices, nindices);
     const int n = static_cast<int>(out.size());
     if (s.floor)

@@ -1,7 +1,9 @@
 // The device's shader program. Lighting follows the fixed-function model of a left-handed,
 // row-vector 3-D API: directional lights only, a local viewer for the specular highlight,
 // normals as the world and view leave them (not made unit again), colours clamped per vertex,
-// the highlight added after the clamp; linear fog by the eye-plane distance.
+// the highlight added after the clamp; linear fog by the eye-plane distance. A point covers the
+// one pixel its position falls in, as points of size 1 always have, rather than the pixels a
+// square around it touches.
 #include "gfx/device_program.h"
 
 #include <string>
@@ -25,6 +27,7 @@ uniform int uLights;
 uniform vec3 uLightDirection[8];
 uniform vec3 uLightDiffuse[8];
 uniform vec3 uLightSpecular[8];
+uniform vec2 uPointGrid;
 out vec3 vColor;
 out vec3 vSpecular;
 out float vDepth;
@@ -32,6 +35,15 @@ void main() {
   vec4 eye = uWorldView * vec4(aPosition, 1.0);
   gl_Position = uProjection * eye;
   gl_PointSize = 1.0;
+  // Points are drawn as squares of one pixel around their position, which touch the corners of
+  // up to four pixels when it lies on a pixel's edge: moved to the centre of the pixel it falls
+  // in, a point lights just that one. Positions within 1/512 of an edge count as on it, as the
+  // rasteriser's 8 bits below the pixel would round them.
+  vec2 ndc = gl_Position.xy / gl_Position.w;
+  if (uPointGrid.x > 0.0 && all(lessThanEqual(abs(ndc), vec2(1.0)))) {
+    vec2 pixel = floor((ndc + 1.0) * uPointGrid + 1.0 / 512.0) + 0.5;
+    gl_Position.xy = (pixel / uPointGrid - 1.0) * gl_Position.w;
+  }
   vDepth = abs(eye.z);
 #if !LIT
   vColor = vec3(1.0);
@@ -121,6 +133,7 @@ bool DeviceProgram::Build(bool es, bool lit, bool fogged) {
   lightSpecular = at("uLightSpecular");
   fogColor = at("uFogColor");
   fogRange = at("uFogRange");
+  pointGrid = at("uPointGrid");
   return true;
 }
 

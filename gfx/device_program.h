@@ -26,6 +26,7 @@ struct DeviceProgram {
   int lightSpecular = -1;   // vec3[]: light specular x material specular
   int fogColor = -1;        // vec3
   int fogRange = -1;        // vec2: (end, 1 / (end - start))
+  int pointGrid = -1;       // vec2: half the viewport in pixels when drawing points, else 0
 
   // Compiles and links the variant for the current GL (`es`: GLES or WebGL). False, with
   // nothing left behind, when the GL takes neither. Uniforms absent from a variant are at -1.

@@ -6,17 +6,35 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace gfx::egl {
 namespace {
 
-// The GL every context is made for, here and nowhere else. The device's shaders need no more
-// than OpenGL 3.3 core, but a core context rasterises a few of fizz's points elsewhere than the
-// recorded pictures hold: until those are checked, the driver's default context is asked for.
-constexpr EGLenum kApi = EGL_OPENGL_API;
-constexpr EGLint kRenderable = EGL_OPENGL_BIT;
-constexpr EGLint kContextAttributes[] = {EGL_NONE};
+// The GL every context is made for, here and nowhere else, by Api: OpenGL 3.3 core, which the
+// device's shaders and the back buffer need and no more; else OpenGL ES 3.0, which has all the
+// device uses (boards and drivers without desktop GL).
+struct Flavour {
+  EGLenum api;
+  EGLint renderable;
+  EGLint attributes[7];
+};
+constexpr Flavour kFlavours[kApis] = {
+    {EGL_OPENGL_API,
+     EGL_OPENGL_BIT,
+     {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
+      EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE}},
+    {EGL_OPENGL_ES_API,
+     EGL_OPENGL_ES3_BIT,
+     {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE}},
+};
+
+// GFX_GL=es skips desktop GL, so that the ES way can be tried on a driver that has both.
+bool OnlyEs() {
+  const char* v = std::getenv("GFX_GL");
+  return v && std::strcmp(v, "es") == 0;
+}
 
 // Mesa's software rasteriser hands each frame's tiles to worker threads and waits for them.
 // That pays only where there are processors to spare and enough tiles: on a small view the
@@ -41,6 +59,42 @@ EGLDisplay PlatformDisplay(EGLenum platform, void* native) {
   return eglInitialize(dpy, &major, &minor) ? dpy : EGL_NO_DISPLAY;
 }
 
+// The first config of `dpy` with 8-bit colour channels for surfaces of `surface_type` that
+// contexts of `api` draw with; with `visual_id` non-zero, the first that draws into windows of
+// that X visual (the one with the fewest extra buffers: frames have their own depth buffer).
+EGLConfig ChooseConfig(EGLDisplay dpy, EGLint surface_type, Api api, unsigned long visual_id) {
+  const EGLint attrs[] = {EGL_SURFACE_TYPE,
+                          surface_type,
+                          EGL_RENDERABLE_TYPE,
+                          kFlavours[api].renderable,
+                          EGL_RED_SIZE,
+                          8,
+                          EGL_GREEN_SIZE,
+                          8,
+                          EGL_BLUE_SIZE,
+                          8,
+                          EGL_NONE};
+  EGLint n = 0;
+  if (!eglChooseConfig(dpy, attrs, nullptr, 0, &n) || n < 1) return nullptr;
+  std::vector<EGLConfig> configs(static_cast<size_t>(n));
+  if (!eglChooseConfig(dpy, attrs, configs.data(), n, &n)) return nullptr;
+  for (int i = 0; i < n; ++i) {
+    EGLint visual = 0;
+    if (visual_id == 0 || (eglGetConfigAttrib(dpy, configs[i], EGL_NATIVE_VISUAL_ID, &visual) &&
+                           static_cast<unsigned long>(visual) == visual_id))
+      return configs[i];
+  }
+  return nullptr;
+}
+
+// Fills `d.config` for surfaces of `surface_type`.
+void ChooseConfigs(Display& d, EGLint surface_type, unsigned long visual_id) {
+  for (int api = 0; api < kApis; ++api) {
+    d.config[api] = ChooseConfig(d.dpy, surface_type, static_cast<Api>(api), visual_id);
+    d.ok = d.ok || d.config[api];
+  }
+}
+
 struct Current {
   EGLDisplay dpy = EGL_NO_DISPLAY;
   EGLSurface surface = EGL_NO_SURFACE;
@@ -61,20 +115,7 @@ const Display& Surfaceless(int width, int height) {
     ChooseSoftwareThreads(width, height);
     Display d;
     d.dpy = PlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY);
-    if (d.dpy == EGL_NO_DISPLAY) return d;
-    const EGLint attrs[] = {EGL_SURFACE_TYPE,
-                            EGL_PBUFFER_BIT,
-                            EGL_RENDERABLE_TYPE,
-                            kRenderable,
-                            EGL_RED_SIZE,
-                            8,
-                            EGL_GREEN_SIZE,
-                            8,
-                            EGL_BLUE_SIZE,
-                            8,
-                            EGL_NONE};
-    EGLint n = 0;
-    d.ok = eglChooseConfig(d.dpy, attrs, &d.config, 1, &n) && n == 1 && eglBindAPI(kApi);
+    if (d.dpy != EGL_NO_DISPLAY) ChooseConfigs(d, EGL_PBUFFER_BIT, 0);
     return d;
   }();
   return display;
@@ -84,37 +125,22 @@ Display OnX11(void* xdisplay, unsigned long visual_id, int width, int height) {
   ChooseSoftwareThreads(width, height);
   Display d;
   d.dpy = PlatformDisplay(EGL_PLATFORM_X11_KHR, xdisplay);
-  if (d.dpy == EGL_NO_DISPLAY) return d;
-  // The window's visual decides: the first config drawing into it, which is the one with the
-  // fewest extra buffers (the frames have their own depth buffer).
-  const EGLint attrs[] = {EGL_SURFACE_TYPE,
-                          EGL_WINDOW_BIT,
-                          EGL_RENDERABLE_TYPE,
-                          kRenderable,
-                          EGL_RED_SIZE,
-                          8,
-                          EGL_GREEN_SIZE,
-                          8,
-                          EGL_BLUE_SIZE,
-                          8,
-                          EGL_NONE};
-  EGLint n = 0;
-  if (!eglChooseConfig(d.dpy, attrs, nullptr, 0, &n) || n < 1) return d;
-  std::vector<EGLConfig> configs(static_cast<size_t>(n));
-  if (!eglChooseConfig(d.dpy, attrs, configs.data(), n, &n)) return d;
-  for (int i = 0; i < n && !d.config; ++i) {
-    EGLint visual = 0;
-    if (eglGetConfigAttrib(d.dpy, configs[i], EGL_NATIVE_VISUAL_ID, &visual) &&
-        static_cast<unsigned long>(visual) == visual_id)
-      d.config = configs[i];
-  }
-  d.ok = d.config && eglBindAPI(kApi);
+  if (d.dpy != EGL_NO_DISPLAY) ChooseConfigs(d, EGL_WINDOW_BIT, visual_id);
   return d;
 }
 
-EGLContext CreateContext(const Display& display) {
-  if (!display.ok || !eglBindAPI(kApi)) return EGL_NO_CONTEXT;
-  return eglCreateContext(display.dpy, display.config, EGL_NO_CONTEXT, kContextAttributes);
+EGLContext CreateContext(const Display& display, EGLConfig* config) {
+  if (!display.ok) return EGL_NO_CONTEXT;
+  for (int api = OnlyEs() ? kEs : kCore; api < kApis; ++api) {
+    const Flavour& f = kFlavours[api];
+    if (!display.config[api] || !eglBindAPI(f.api)) continue;
+    const EGLContext context =
+        eglCreateContext(display.dpy, display.config[api], EGL_NO_CONTEXT, f.attributes);
+    if (context == EGL_NO_CONTEXT) continue;
+    if (config) *config = display.config[api];
+    return context;
+  }
+  return EGL_NO_CONTEXT;
 }
 
 bool MakeCurrent(EGLDisplay dpy, EGLSurface surface, EGLContext context) {

@@ -47,7 +47,7 @@ struct GlView::Window : public Fl_Window {
       XWindowAttributes a;
       if (!XGetWindowAttributes(fl_display, fl_xid(this), &a)) return false;
       display_ = egl::OnX11(fl_display, XVisualIDFromVisual(a.visual), w(), h());
-      context_ = egl::CreateContext(display_);
+      context_ = egl::CreateContext(display_, &config_);
       if (context_ == EGL_NO_CONTEXT || !MakeSurface()) return false;
     }
     if (context_ == EGL_NO_CONTEXT) return false;
@@ -125,7 +125,7 @@ struct GlView::Window : public Fl_Window {
 
  private:
   bool MakeSurface() {
-    surface_ = eglCreateWindowSurface(display_.dpy, display_.config,
+    surface_ = eglCreateWindowSurface(display_.dpy, config_,
                                       static_cast<EGLNativeWindowType>(fl_xid(this)), nullptr);
     return surface_ != EGL_NO_SURFACE;
   }
@@ -167,7 +167,9 @@ struct GlView::Window : public Fl_Window {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, box.w, box.h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+    // As RGBA bytes, the one layout ES takes as well as desktop GL.
+    for (uint32_t& p : overlay_) p = (p & 0xff00ff00u) | ((p & 0xffu) << 16) | ((p >> 16) & 0xffu);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, box.w, box.h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  overlay_.data());
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(old_texture));
     glBindFramebuffer(GL_READ_FRAMEBUFFER, overlay_fbo_);
@@ -182,6 +184,7 @@ struct GlView::Window : public Fl_Window {
   GlView& view_;
   bool tried_ = false;  // the display, context and surface were asked for
   egl::Display display_;
+  EGLConfig config_ = nullptr;  // the context's
   EGLContext context_ = EGL_NO_CONTEXT;
   EGLSurface surface_ = EGL_NO_SURFACE;
   unsigned overlay_texture_ = 0;

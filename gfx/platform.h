@@ -70,6 +70,7 @@ struct Context::Impl {
   uint64_t generation = 0;
   bool alive = false;
   bool clipControl = false;
+  bool es = false;        // an OpenGL ES context: RGBA reads, no BGRA textures or pack-invert
   bool software = false;  // the GL renderer is a software rasteriser
   unsigned fbo = 0;
   unsigned colorBuffer = 0;
@@ -79,6 +80,7 @@ struct Context::Impl {
   int height = 0;
   uint32_t clearColor = 0;
   Stats stats;
+  std::vector<uint32_t> readBack;  // rows read before they are put in place (ReadRows)
 
   // Transforms kept here: lights follow the view, world x view goes to the shader.
   Matrix world = Identity();

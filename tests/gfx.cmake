@@ -11,17 +11,12 @@ if(TARGET gfx_fltk AND TARGET fizz AND TARGET yoyo)
 endif()
 # The device's and the 3-D programs' pictures against the stored ones in fixtures/.
 if(TARGET gfx AND TARGET fizz AND TARGET yoyo)
-  toys_test(gfx_picture_test SOURCES gfx_picture_test.cpp LIBS gfx form_png)
+  find_package(OpenGL REQUIRED COMPONENTS OpenGL)
+  toys_test(gfx_picture_test SOURCES gfx_picture_test.cpp LIBS gfx form_png OpenGL::OpenGL)
   target_compile_definitions(gfx_picture_test PRIVATE FIXTURE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
                                                       FIZZ_PATH="$<TARGET_FILE:fizz>"
                                                       YOYO_PATH="$<TARGET_FILE:yoyo>")
   add_dependencies(gfx_picture_test fizz yoyo)
-endif()
-if(TARGET gfx)
-  find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
-  toys_test(gfx_core_picture_test SOURCES gfx_picture_test.cpp LIBS gfx form_png OpenGL::OpenGL OpenGL::EGL)
-  target_compile_definitions(gfx_core_picture_test PRIVATE CORE_PROFILE=1
-                             FIXTURE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
 endif()
 # The device's sources compile for WebGL2, where emscripten is at hand (scripts/webgl_device.sh
 # installs it).

@@ -1,8 +1,9 @@
 // Pictures of the 3-D device and of the 3-D programs against stored ones (tests/fixtures):
 // lighting, specular, ambient, fog, fill modes, culling and unlit drawing, headless, within a
 // small tolerance. TOYS_WRITE_FIXTURES=1 writes the pictures of this build as the new fixtures.
-// Built a second time with CORE_PROFILE, the device's scenes are drawn on an OpenGL 3.3 core
-// context: the device must need nothing beyond it.
+// Each is drawn on an OpenGL 3.3 core context and on an OpenGL ES 3.0 one (GFX_GL=es), checked
+// to be what was asked for: the device must need nothing beyond either.
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,13 +16,6 @@
 #include "gfx/context.h"
 #include "gfx/headless.h"
 #include "gfx/matrix.h"
-#ifdef CORE_PROFILE
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
-#include <GL/gl.h>
-
-#include "gfx/platform.h"
-#endif
 
 namespace {
 
@@ -160,64 +154,31 @@ gfx::Color4 C(float r, float g, float b) {
   return {r, g, b, 0};
 }
 
-#ifdef CORE_PROFILE
-// A 3.3 core context of its own on Mesa's surfaceless EGL platform, current for good.
-class CorePlatform : public gfx::Context::Platform {
- public:
-  CorePlatform() {
-    auto get_display = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
-        eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    if (!get_display) return;
-    dpy_ = get_display(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    EGLint major = 0, minor = 0;
-    if (dpy_ == EGL_NO_DISPLAY || !eglInitialize(dpy_, &major, &minor)) return;
-    const EGLint config_attrs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE,
-                                   EGL_OPENGL_BIT, EGL_NONE};
-    EGLConfig config = nullptr;
-    EGLint n = 0;
-    if (!eglChooseConfig(dpy_, config_attrs, &config, 1, &n) || n < 1) return;
-    eglBindAPI(EGL_OPENGL_API);
-    const EGLint attrs[] = {EGL_CONTEXT_MAJOR_VERSION,
-                            3,
-                            EGL_CONTEXT_MINOR_VERSION,
-                            3,
-                            EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                            EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
-                            EGL_NONE};
-    context_ = eglCreateContext(dpy_, config, EGL_NO_CONTEXT, attrs);
-  }
-  bool MakeCurrent() override {
-    return context_ != EGL_NO_CONTEXT &&
-           eglMakeCurrent(dpy_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_);
-  }
-  uint64_t Generation() const override { return 1; }
-  void Show(unsigned, int, int) override { glFlush(); }
+// The kinds of context, by what GFX_GL holds.
+const char* const kApis[] = {"", "es"};
 
- private:
-  EGLDisplay dpy_ = EGL_NO_DISPLAY;
-  EGLContext context_ = EGL_NO_CONTEXT;
-};
-
-void MakeContext(std::unique_ptr<gfx::Context>& ctx) {
-  ctx = std::make_unique<gfx::Context>(std::make_unique<CorePlatform>());
-  ASSERT_EQ(ctx->Init(kSize, kSize), gfx::kOk);
-  // Only a core context has no fixed-function pipeline to fall back on.
+// A context of the kind GFX_GL asks for, checked to be that: only a core context has no
+// fixed-function pipeline to fall back on.
+void MakeContext(const std::string& api, std::unique_ptr<gfx::Context>& ctx) {
+  // A view keeps its GL context for all its contexts: one view per kind.
+  static gfx::HeadlessView core{kSize, kSize}, es{kSize, kSize};
+  setenv("GFX_GL", api.c_str(), 1);
+  ASSERT_EQ((api == "es" ? es : core).CreateContext(ctx), gfx::kOk);
+  const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  if (api == "es") {
+    ASSERT_EQ(version.rfind("OpenGL ES 3.", 0), 0u) << version;
+    return;
+  }
   GLint mask = 0;
   glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &mask);
-  ASSERT_NE(mask & GL_CONTEXT_CORE_PROFILE_BIT, 0);
+  ASSERT_NE(mask & GL_CONTEXT_CORE_PROFILE_BIT, 0) << version;
 }
-#else
-void MakeContext(std::unique_ptr<gfx::Context>& ctx) {
-  static gfx::HeadlessView view{kSize, kSize};
-  ASSERT_EQ(view.CreateContext(ctx), gfx::kOk);
-}
-#endif
 
 // The scenes, each drawn on a fresh context.
-class GfxPicture : public ::testing::Test {
+class GfxPicture : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    MakeContext(ctx);
+    MakeContext(GetParam(), ctx);
     ASSERT_TRUE(ctx);
     dev = &ctx->GetDevice();
     ctx->SetClearColor(0xff101828);
@@ -267,6 +228,7 @@ class GfxPicture : public ::testing::Test {
               gfx::kOk);
   }
   void Check(const std::string& name) {
+    SCOPED_TRACE(*GetParam() ? GetParam() : "core");
     dev->EndScene();
     ASSERT_EQ(ctx->UpdateFrame(), gfx::kOk);
     std::vector<uint32_t> px;
@@ -280,7 +242,7 @@ class GfxPicture : public ::testing::Test {
 
 // Diffuse, ambient, emissive and specular light on boxes scaled unevenly (their normals are
 // not made unit again), behind one another, back faces culled.
-TEST_F(GfxPicture, LitSolidBoxes) {
+TEST_P(GfxPicture, LitSolidBoxes) {
   YoyoCamera();
   Lights();
   dev->SetAmbient(0xff303030);
@@ -297,7 +259,7 @@ TEST_F(GfxPicture, LitSolidBoxes) {
 
 // Wire and point fill without culling, lit lines along the normals, unlit points, and boxes
 // that cull their front faces.
-TEST_F(GfxPicture, FillModesLinesAndCulling) {
+TEST_P(GfxPicture, FillModesLinesAndCulling) {
   YoyoCamera();
   Lights();
   gfx::Material m;
@@ -336,7 +298,7 @@ TEST_F(GfxPicture, FillModesLinesAndCulling) {
 }
 
 // A ring of lit points and a box in linear fog, with a field of view of 45 degrees.
-TEST_F(GfxPicture, FogByDistance) {
+TEST_P(GfxPicture, FogByDistance) {
   dev->SetTransform(gfx::Transform::Projection,
                     gfx::PerspectiveFovLH(0.785398f, 1.0f, 0.1f, 100.0f));
   dev->SetTransform(gfx::Transform::View, gfx::LookAtLH({0, 3, -12}, {0, 0, 4}, {0, 1, 0}));
@@ -370,8 +332,10 @@ TEST_F(GfxPicture, FogByDistance) {
   Check("device_fog");
 }
 
-#ifndef CORE_PROFILE
-// The programs' own pictures, headless, at a size and frame count of each.
+INSTANTIATE_TEST_SUITE_P(Apis, GfxPicture, ::testing::ValuesIn(kApis));
+
+// The programs' own pictures, headless, at a size and frame count of each, on either kind of
+// context, and on a driver without 3.3 core, which makes do with ES.
 TEST(ProgramPicture, HeadlessFramesLookAsBefore) {
   const struct {
     const char* name;
@@ -382,20 +346,20 @@ TEST(ProgramPicture, HeadlessFramesLookAsBefore) {
       {"yoyo_60", YOYO_PATH, 60, 225, 300},
       {"yoyo_300", YOYO_PATH, 300, 225, 300},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string png = ::testing::TempDir() + "program_picture.png";
-    std::remove(png.c_str());
-    const std::string cmd = std::string(c.program) + " --headless --frames " +
-                            std::to_string(c.frames) + " --size " + std::to_string(c.w) + "x" +
-                            std::to_string(c.h) + " --png " + png + " > /dev/null";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    int w = 0, h = 0;
-    std::vector<uint32_t> px;
-    ASSERT_TRUE(form::ReadPng(png, w, h, px));
-    ExpectLike(c.name, w, h, px);
-  }
+  for (const auto& c : cases)
+    for (const char* env : {"GFX_GL=", "GFX_GL=es", "MESA_GL_VERSION_OVERRIDE=3.1"}) {
+      SCOPED_TRACE(std::string(c.name) + " " + env);
+      const std::string png = ::testing::TempDir() + "program_picture.png";
+      std::remove(png.c_str());
+      const std::string cmd = std::string(env) + " " + c.program + " --headless --frames " +
+                              std::to_string(c.frames) + " --size " + std::to_string(c.w) + "x" +
+                              std::to_string(c.h) + " --png " + png + " > /dev/null";
+      ASSERT_EQ(std::system(cmd.c_str()), 0);
+      int w = 0, h = 0;
+      std::vector<uint32_t> px;
+      ASSERT_TRUE(form::ReadPng(png, w, h, px));
+      ExpectLike(c.name, w, h, px);
+    }
 }
-#endif
 
 }  // namespace
