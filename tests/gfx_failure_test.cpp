@@ -1,9 +1,12 @@
 // Every way of failing to get a GL context, forced on the real programs: without a driver,
-// without EGL, with too old a GL, and with a context that cannot be made current. Headless,
+// without EGL, with neither OpenGL 3.3 core nor OpenGL ES 3.0, and with a context that cannot
+// be made current. Headless,
 // both 3-D programs name the cause and exit with 1; in a window fizz shows its error box and
 // then an empty window, and yoyo a usable dialog with a blank drawing area. No X error.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+
+#include <csignal>
 #include <unistd.h>
 
 #include <cstdio>
@@ -20,20 +23,24 @@ struct Failure {
   const char* name;
   const char* variable;
   const char* value;
+  const char* variable2 = nullptr;  // a second one, where one does not make the failure
+  const char* value2 = nullptr;
 };
 
 const Failure kFailures[] = {
     {"no driver", "LIBGL_DRIVERS_PATH", "/nonexistent"},
     {"no EGL", "__EGL_VENDOR_LIBRARY_FILENAMES", "/nonexistent"},
-    {"GL 2.1 only", "MESA_GL_VERSION_OVERRIDE", "2.1"},
+    {"GL 2.1 and ES 2.0 only", "MESA_GL_VERSION_OVERRIDE", "2.1", "MESA_GLES_VERSION_OVERRIDE",
+     "2.0"},
     {"cannot be made current", "LD_PRELOAD", REFUSES_CURRENT_PATH},
 };
 
 // The failure for the programs started from here on (not for this process, which needs no GL).
 class Forced {
  public:
-  explicit Forced(const Failure& f) : variable_(f.variable) {
+  explicit Forced(const Failure& f) : variable_(f.variable), variable2_(f.variable2) {
     setenv(f.variable, f.value, 1);
+    if (f.variable2) setenv(f.variable2, f.value2, 1);
     // A preloaded library comes before a sanitiser's runtime: let the runtime allow it.
     const char* asan = std::getenv("ASAN_OPTIONS");
     saved_asan_ = asan ? asan : "";
@@ -42,6 +49,7 @@ class Forced {
   }
   ~Forced() {
     unsetenv(variable_);
+    if (variable2_) unsetenv(variable2_);
     if (had_asan_)
       setenv("ASAN_OPTIONS", saved_asan_.c_str(), 1);
     else
@@ -50,6 +58,7 @@ class Forced {
 
  private:
   const char* variable_;
+  const char* variable2_;
   std::string saved_asan_;
   bool had_asan_ = false;
 };
@@ -147,6 +156,23 @@ TEST(GfxContextFailure, InAWindowFizzShowsItsBoxAndYoyoABlankArea) {
       }
       EXPECT_EQ(d.WaitExit(), 0);
     }
+  }
+  unsetenv("GFX_PRESENT");
+}
+
+// A stop signal ends fizz while its error box waits for OK, as it does at any other time: the
+// box and the window go, with status 0, both ways of presenting.
+TEST(GfxContextFailure, AStopSignalEndsFizzWithItsBoxOpen) {
+  WindowDriver d;
+  ASSERT_TRUE(d.DisplayReady());
+  Forced forced(kFailures[0]);
+  for (const char* present : {"", "window"}) {
+    SCOPED_TRACE(present);
+    setenv("GFX_PRESENT", present, 1);
+    ASSERT_TRUE(d.Start(FIZZ_PATH, {}, "D3DX Error"));
+    d.Signal(SIGTERM);
+    EXPECT_EQ(d.WaitExit(), 0);
+    EXPECT_EQ(d.FindWindow("D3DX Error"), 0u);
   }
   unsetenv("GFX_PRESENT");
 }
