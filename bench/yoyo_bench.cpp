@@ -60,6 +60,27 @@ void BM_SampleFailingSlotOneByOne(benchmark::State& state) {
 }
 BENCHMARK(BM_SampleFailingSlotOneByOne);
 
+// The dialog on its start-up cloud, complete, with the extra cubes on, in the real window or
+// headless, resized to w x h (0: its own, a 315 x 375 drawing area; 1920 x 1080 gives a
+// 1845 x 1080 one). False, with the benchmark skipped, when it cannot draw.
+bool StartDialog(benchmark::State& state, bool headless, form::Application& app, CYoyoDlg& dlg,
+                 int w = 0, int h = 0) {
+  if (w > 0 && headless) dlg.SimulateResize(w, h);
+  if (w > 0 && !headless) dlg.SetClientSize(w, h);
+  // Until the window has drawn the area: presents before then show nothing and cost nothing.
+  for (int i = 0; i < 2000 && !headless && !dlg.DrawArea.OnScreen(); ++i) {
+    app.PumpEvents();
+    usleep(1000);
+  }
+  while (dlg.generating) dlg.Frame();
+  if (!dlg.renderer.ready) {
+    state.SkipWithError("no 3-D device");
+    return false;
+  }
+  dlg.Stuff.SetChecked(true);
+  return true;
+}
+
 enum class Kind { Full, PresentOnly, FailingSlot };
 
 // The start-up dialog with its cloud complete and the extra cubes on.
@@ -70,13 +91,7 @@ void Frames(benchmark::State& state, bool headless, Kind kind) {
   }
   form::Application app(headless);
   CYoyoDlg dlg;
-  for (int i = 0; i < 50; ++i) app.PumpEvents();
-  while (dlg.generating) dlg.Frame();
-  if (!dlg.renderer.ready) {
-    state.SkipWithError("no 3-D device");
-    return;
-  }
-  dlg.Stuff.SetChecked(true);
+  if (!StartDialog(state, headless, app, dlg)) return;
   if (kind == Kind::FailingSlot) {
     // A generation whose band is never met: every frame spends 10000 candidates on one slot.
     dlg.level = 100.0f;
@@ -121,27 +136,6 @@ BENCHMARK(BM_HeadlessFrame)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_HeadlessPresentOnly)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_HeadlessFailingSlotFrame)->MinTime(2.0)->UseRealTime();
 
-// The dialog on its start-up cloud, complete, with the extra cubes on, in the real window or
-// headless, resized to w x h (0: its own, a 315 x 375 drawing area; 1920 x 1080 gives a
-// 1845 x 1080 one). False, with the benchmark skipped, when it cannot draw.
-bool StartDialog(benchmark::State& state, bool headless, form::Application& app, CYoyoDlg& dlg) {
-  const int w = static_cast<int>(state.range(1)), h = static_cast<int>(state.range(2));
-  if (w > 0 && headless) dlg.SimulateResize(w, h);
-  if (w > 0 && !headless) dlg.SetClientSize(w, h);
-  // Until the window has drawn the area: presents before then show nothing and cost nothing.
-  for (int i = 0; i < 2000 && !headless && !dlg.DrawArea.OnScreen(); ++i) {
-    app.PumpEvents();
-    usleep(1000);
-  }
-  while (dlg.generating) dlg.Frame();
-  if (!dlg.renderer.ready) {
-    state.SkipWithError("no 3-D device");
-    return false;
-  }
-  dlg.Stuff.SetChecked(true);
-  return true;
-}
-
 void Label(benchmark::State& state, bool headless, CYoyoDlg& dlg) {
   state.SetLabel(std::string(headless ? "headless area " : "window area ") +
                  std::to_string(dlg.DrawArea.Width()) + "x" +
@@ -156,7 +150,9 @@ void BM_FrameVsPresent(benchmark::State& state) {
   std::srand(1);
   form::Application app(headless);
   CYoyoDlg dlg;
-  if (!StartDialog(state, headless, app, dlg)) return;
+  if (!StartDialog(state, headless, app, dlg, static_cast<int>(state.range(1)),
+                   static_cast<int>(state.range(2))))
+    return;
   PairedFrames(
       state, [&] { dlg.Frame(); },
       [&] {
@@ -183,18 +179,23 @@ void BM_FrameVsFloor(benchmark::State& state) {
   std::srand(1);
   form::Application app(headless);
   CYoyoDlg dlg;
-  if (!StartDialog(state, headless, app, dlg)) return;
-  gfx::FrameFloor floor(*dlg.renderer.GetContext());
-  floor.Start();
-  dlg.Frame();
-  floor.Stop();
-  PairedFrames(
-      state, [&] { dlg.Frame(); },
-      [&] {
-        dlg.scene.BeginFrame();
-        floor.Draw();
-        dlg.scene.EndFrame();
-      });
+  if (!StartDialog(state, headless, app, dlg, static_cast<int>(state.range(1)),
+                   static_cast<int>(state.range(2))))
+    return;
+  {
+    // The floor goes before the dialog closes, which ends the context it draws with.
+    gfx::FrameFloor floor(*dlg.renderer.GetContext());
+    floor.Start();
+    dlg.Frame();
+    floor.Stop();
+    PairedFrames(
+        state, [&] { dlg.Frame(); },
+        [&] {
+          dlg.scene.BeginFrame();
+          floor.Draw();
+          dlg.scene.EndFrame();
+        });
+  }
   state.counters["cost"] = 1.0 / state.counters["ratio"];
   Label(state, headless, dlg);
   dlg.Close();
