@@ -2,7 +2,8 @@
 // draws in software, frames are drawn on EGL's surfaceless display and read back straight into
 // the window's shared-memory image, as 2-D frames are presented; where it draws in hardware,
 // an EGL window surface on a child window over the area shows them. In a headless application
-// it draws surfaceless only (gfx/headless.h), so one frame code serves all three.
+// it draws surfaceless only (gfx/headless.h), so one frame code serves all three. In a web page
+// it draws with WebGL2 on the area's own canvas.
 // offers: a form control with a GL context of its size, its colour until the first frame;
 // not offered: input events (the form receives them), several contexts at once.
 #pragma once
@@ -29,9 +30,15 @@ class GlView : public form::PixelArea, public View {
   bool UsesWindowSurface() const { return mode_ == Mode::Window; }
 
   struct Window;
+  struct WebGl;
 
  private:
   enum class Mode { Unchosen, Pixels, Window };
+#ifdef __EMSCRIPTEN__
+  // In a web page: the WebGL2 context of the area's canvas, made once (gl_view_web.cpp).
+  std::shared_ptr<WebGl> webgl_;
+  Mode mode_ = Mode::Unchosen;
+#else
   class PixelPlatform;
   Result CreatePixelContext(std::unique_ptr<Context>& out);
   Result CreateWindowContext(std::unique_ptr<Context>& out);  // gl_view_x11.cpp
@@ -43,6 +50,7 @@ class GlView : public form::PixelArea, public View {
   Window* window_ = nullptr;  // made in window mode; owned by the area's group
   Context* shown_ = nullptr;  // the context whose frames are read back, for an expose
   std::unique_ptr<class HeadlessView> headless_;
+#endif
 };
 
 }  // namespace gfx

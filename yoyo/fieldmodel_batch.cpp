@@ -16,8 +16,16 @@ typedef double d8 __attribute__((vector_size(8 * FieldModel::kBatch)));
 
 }  // namespace
 
-__attribute__((target_clones("avx512f", "avx2", "default"))) void FieldModel::FieldAtBatch(
-    const float* px, const float* py, const float* pz, float* out) const {
+// On x86 the processor's widest vectors are picked at run time; elsewhere (WebAssembly) the
+// compiler's one build serves.
+#if defined(__x86_64__) || defined(__i386__)
+#define FIELD_BATCH_BUILDS __attribute__((target_clones("avx512f", "avx2", "default")))
+#else
+#define FIELD_BATCH_BUILDS
+#endif
+
+FIELD_BATCH_BUILDS void FieldModel::FieldAtBatch(const float* px, const float* py, const float* pz,
+                                                 float* out) const {
   static_assert(kBatch == 8, "the square roots below spell out eight lanes");
   f8 x, y, z;
   std::memcpy(&x, px, sizeof x);

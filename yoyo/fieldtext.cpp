@@ -2,10 +2,13 @@
 #include "yoyo/fieldtext.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cfloat>
 #include <charconv>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -80,11 +83,20 @@ float FieldFloat(const std::string& text) {
     }
   }
   double value = 0.0;
+#if defined(__cpp_lib_to_chars)
   const auto r = std::from_chars(s.data() + start, s.data() + end, value);
   if (r.ec == std::errc::result_out_of_range)
     value = leadPower + exponent > 0 ? DBL_MAX : 0.0;  // too large, or too small to show
   else if (r.ec != std::errc())
     value = 0.0;
+#else
+  // A standard library without decimal reading of floating point (the web build's): strtod,
+  // whose C locale nothing there changes, on the same scanned text.
+  const std::string scanned(s.data() + start, s.data() + end);
+  errno = 0;
+  value = std::strtod(scanned.c_str(), nullptr);
+  if (errno == ERANGE) value = leadPower + exponent > 0 ? DBL_MAX : 0.0;
+#endif
   if (value > FLT_MAX) value = FLT_MAX;
   float f = static_cast<float>(value);
   return negative ? -f : f;

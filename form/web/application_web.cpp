@@ -206,7 +206,8 @@ class MessageBox : public Form {
 
 }  // namespace
 
-void ShowMessage(const std::string& caption, const std::string& text) {
+// Owned or not, the box opens over the page.
+void ShowMessage(const std::string& caption, const std::string& text, bool) {
   std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
   (new MessageBox(caption, text))->ShowModal();
 }

@@ -48,6 +48,10 @@ void Button::SetDefault(bool is_default) {
   widget_->default_button = is_default;
 }
 
+void Button::SetFlat(bool flat) {
+  web_set_class(widget_->id, "flat", flat);
+}
+
 void Button::Click() {
   Callback(widget_, this);
 }

@@ -28,6 +28,8 @@ void web_set_range(int id, int min, int max, int position);
 void web_focus(int id);
 int web_focused_id();
 void web_put_pixels(int id, const uint8_t* rgba, int width, int height);
+void web_set_canvas_size(int id, int width, int height);  // the drawing buffer, not the box
+void web_popup_menu(const char* items);                   // one a line
 int web_viewport_width();
 int web_viewport_height();
 void web_listen_page(int id);
@@ -53,7 +55,8 @@ enum Kind {
   kEdit,
   kPaintBox,
   kRichText,
-  kBevel
+  kBevel,
+  kPixelArea  // a canvas the mouse passes through
 };
 
 // Event types, as form_web.js numbers them.
@@ -66,7 +69,7 @@ enum Event {
   kMouseMove = 7,
   kMouseUp = 8,
   kViewport = 9,    // the browser window is now a x b
-  kPageKey = 10,    // a key (13 Enter, 27 Escape) pressed anywhere on the page
+  kPageKey = 10,    // a key (13 Enter, 27 Escape, 0x70 + n Fn+1) pressed anywhere on the page
   kSliderKey = 11,  // a track bar: 1 line back, 2 line on, 3 page back, 4 page on, 5 home, 6 end
 };
 

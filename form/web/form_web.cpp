@@ -108,8 +108,13 @@ void Form::SetPictureSize(int width, int height) {
   }
 }
 
+// The page is the screen: a maximised form fills it, or gives its picture the page's size.
 void Form::Maximize() {
-  SimulateResize(web_viewport_width(), web_viewport_height());
+  int w = 0, h = 0;
+  if (web::PagePictureSize(w, h))
+    SetPictureSize(w, h);
+  else
+    SimulateResize(web_viewport_width(), web_viewport_height());
 }
 
 void Form::KeepSizeRange() {}

@@ -53,6 +53,8 @@ mergeInto(LibraryManager.library, {
     el.addEventListener('pointerdown', function(e) {
       if (!onClient(e)) return;
       var p = FW.at(el, e);
+      FW.lastPress = {id: id, button: FW.buttonOf(e), x: p[0], y: p[1], cx: e.clientX,
+                      cy: e.clientY};
       if (FW.buttonOf(e) == 0) {
         pressed = true;
         el.setPointerCapture(e.pointerId);
@@ -96,7 +98,7 @@ mergeInto(LibraryManager.library, {
   },
 
   // kind: 0 panel, 1 label, 2 button, 3 toggle, 4 track bar, 5 check box, 6 edit,
-  // 7 paint box, 8 rich text, 9 bevel.
+  // 7 paint box, 8 rich text, 9 bevel, 10 pixel area.
   web_control_create__deps: ['$FW'],
   web_control_create: function(id, parent, kind) {
     var el;
@@ -139,6 +141,7 @@ mergeInto(LibraryManager.library, {
         el.addEventListener('input', function() { FW.sendText(id, el.value); });
         break;
       case 7:
+      case 10:
         el = document.createElement('canvas');
         el.fwCanvas = el;
         break;
@@ -146,7 +149,8 @@ mergeInto(LibraryManager.library, {
         el = document.createElement('div');
     }
     el.classList.add(['panel', 'label', 'button', 'toggle', 'trackbar', 'checkbox', 'edit',
-                      'paintbox', 'richtext', 'bevel'][kind]);
+                      'paintbox', 'richtext', 'bevel', 'pixelarea'][kind]);
+    el.setAttribute('data-fw', id);  // found so by emscripten's WebGL and event calls
     FW.els[id] = el;
     var p = FW.els[parent];
     p.appendChild(el);
@@ -262,6 +266,48 @@ mergeInto(LibraryManager.library, {
     canvas.fwContext.putImageData(new ImageData(bytes, width, height), 0, 0);
   },
 
+  // The size of the element's drawing buffer; its box on the page stays as placed.
+  web_set_canvas_size__deps: ['$FW'],
+  web_set_canvas_size: function(id, width, height) {
+    var canvas = FW.els[id].fwCanvas;
+    if (canvas.width != width) canvas.width = width;
+    if (canvas.height != height) canvas.height = height;
+  },
+
+  // A context menu at the last mouse press: `items` one a line. A choice tells the C++ side and
+  // replays that press, which asks for the menu again and this time gets the choice.
+  web_popup_menu__deps: ['$FW'],
+  web_popup_menu: function(items) {
+    var press = FW.lastPress;
+    if (!press) return;
+    var menu = document.createElement('div');
+    menu.className = 'menu';
+    menu.style.left = press.cx + 'px';
+    menu.style.top = press.cy + 'px';
+    var close = function() {
+      if (menu.parentNode) menu.parentNode.removeChild(menu);
+      window.removeEventListener('pointerdown', away, true);
+    };
+    var away = function(e) {
+      if (!menu.contains(e.target)) close();
+    };
+    UTF8ToString(items).split('\n').slice(0, -1).forEach(function(text, i) {
+      var item = document.createElement('div');
+      item.className = 'item';
+      item.textContent = text;
+      item.addEventListener('click', function() {
+        close();
+        Module['_form_web_menu_choice'](i);
+        FW.send(press.id, 6, press.button, press.x, press.y);
+        Module['_form_web_menu_choice'](-1);
+      });
+      menu.appendChild(item);
+    });
+    menu.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+    document.body.appendChild(menu);
+    window.addEventListener('pointerdown', away, true);
+  },
+
   // The page's viewport, for forms that follow the browser window.
   web_viewport_width: function() { return window.innerWidth; },
   web_viewport_height: function() { return window.innerHeight; },
@@ -273,7 +319,8 @@ mergeInto(LibraryManager.library, {
       FW.send(id, 9, window.innerWidth, window.innerHeight);
     });
     window.addEventListener('keydown', function(e) {
-      var code = e.key == 'Enter' ? 13 : e.key == 'Escape' ? 27 : 0;
+      var f = /^F([1-9]|1[0-2])$/.exec(e.key);
+      var code = e.key == 'Enter' ? 13 : e.key == 'Escape' ? 27 : f ? 0x6f + (f[1] | 0) : 0;
       if (code && FW.send(id, 10, code)) e.preventDefault();
     });
   },

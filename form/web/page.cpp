@@ -35,7 +35,16 @@ void Warn(const char* name, const std::string& value) {
   std::printf("ignored ?%s=%s\n", name, value.c_str());
 }
 
+PageOptions g_options;  // as last read
+
 }  // namespace
+
+bool PagePictureSize(int& width, int& height) {
+  if (g_options.width == 0) return false;
+  width = g_options.width;
+  height = g_options.height;
+  return true;
+}
 
 PageOptions ReadPageOptions() {
   PageOptions o;
@@ -67,6 +76,7 @@ PageOptions ReadPageOptions() {
     }
   }
   o.show_fps = Option("fps", v);
+  g_options = o;
   return o;
 }
 

@@ -42,6 +42,8 @@ Form* TopForm();
 // The page's main form, the element named "drawing", whether the form follows the browser
 // window's size, and after how many frames the loop stops (0: never).
 void SetUpPage(Form& main, int picture_id, bool follow_window, int stop_after);
+// The picture's size the page's address gives (?size); false when it gives none.
+bool PagePictureSize(int& width, int& height);
 
 }  // namespace web
 }  // namespace form

@@ -1,0 +1,117 @@
+// The 3-D view in a web page: a WebGL2 context on the area's own canvas, made through
+// emscripten's HTML5 interface. The context draws into its framebuffer object as everywhere;
+// each present copies that to the canvas's drawing buffer, which the browser shows after the
+// animation frame and keeps until the next present (preserveDrawingBuffer), so that the page
+// can read the last frame.
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <string>
+
+#include "form/web/dom.h"
+#include "form/web/widget.h"
+#include "gfx/gl_api.h"
+#include "gfx/gl_view.h"
+#include "gfx/platform.h"
+
+namespace gfx {
+
+struct GlView::WebGl {
+  int element = 0;  // the canvas, by the backend's element number
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE handle = 0;
+  int width = 0;  // the canvas's drawing buffer
+  int height = 0;
+  // A lost context is not brought back: the contexts made on it stay lost.
+  uint64_t generation = 1;
+  bool lost = false;
+
+  ~WebGl() {
+    if (handle > 0) emscripten_webgl_destroy_context(handle);
+  }
+  bool Lost() {
+    if (!lost && handle > 0 && emscripten_is_webgl_context_lost(handle)) {
+      lost = true;
+      ++generation;
+    }
+    return lost;
+  }
+  void SetCanvasSize(int w, int h) {
+    if (w == width && h == height) return;
+    web_set_canvas_size(element, w, h);
+    width = w;
+    height = h;
+  }
+};
+
+namespace {
+
+class WebGlPlatform : public Context::Platform {
+ public:
+  explicit WebGlPlatform(std::shared_ptr<GlView::WebGl> gl) : gl_(std::move(gl)) {}
+  bool MakeCurrent() override {
+    return !gl_->Lost() &&
+           emscripten_webgl_make_context_current(gl_->handle) == EMSCRIPTEN_RESULT_SUCCESS;
+  }
+  uint64_t Generation() const override {
+    gl_->Lost();
+    return gl_->generation;
+  }
+  // The context is current with its framebuffer bound: copy it to the canvas's own buffer,
+  // rows in the same order, and bind it again for drawing.
+  void Show(unsigned fbo, int width, int height) override {
+    gl_->SetCanvasSize(width, height);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
+  }
+
+ private:
+  std::shared_ptr<GlView::WebGl> gl_;  // a context may outlive its view
+};
+
+}  // namespace
+
+GlView::GlView(form::Container& parent, int left, int top, int width, int height)
+    : PixelArea(parent, left, top, width, height) {
+  passes_mouse_ = true;
+}
+
+GlView::~GlView() = default;
+
+int GlView::ClientWidth() const {
+  return Width();
+}
+int GlView::ClientHeight() const {
+  return Height();
+}
+
+Result GlView::CreateContext(std::unique_ptr<Context>& out) {
+  out.reset();
+  if (!webgl_) {
+    webgl_ = std::make_shared<WebGl>();
+    webgl_->element = Native()->id;
+    EmscriptenWebGLContextAttributes a;
+    emscripten_webgl_init_context_attributes(&a);
+    a.majorVersion = 2;
+    a.minorVersion = 0;
+    // The picture is kept in the context's framebuffer: the canvas needs colour alone, opaque.
+    a.alpha = false;
+    a.depth = false;
+    a.stencil = false;
+    a.antialias = false;
+    a.preserveDrawingBuffer = true;
+    const std::string target = "canvas[data-fw=\"" + std::to_string(webgl_->element) + "\"]";
+    webgl_->handle = emscripten_webgl_create_context(target.c_str(), &a);
+    mode_ = Mode::Pixels;
+  }
+  if (webgl_->handle <= 0 || webgl_->Lost()) return kNoDevice;
+  auto context = std::make_unique<Context>(std::make_unique<WebGlPlatform>(webgl_));
+  const int w = std::max(Width(), 1), h = std::max(Height(), 1);
+  const Result r = context->Init(w, h);
+  if (Failed(r)) return r;
+  webgl_->SetCanvasSize(context->Width(), context->Height());
+  out = std::move(context);
+  return kOk;
+}
+
+}  // namespace gfx
