@@ -160,6 +160,7 @@ int Form::ShowModal() {
   presenter_->shown = true;
   web::OpenDialogs().push_back(this);
   web_form_show(widget_->id, 2);
+  Present();  // what the program drew before showing it, should the box outlive its form
   return mrNone;
 }
 

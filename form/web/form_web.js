@@ -24,6 +24,11 @@ mergeInto(LibraryManager.library, {
       var r = el.getBoundingClientRect();
       return [Math.floor(e.clientX - r.left), Math.floor(e.clientY - r.top)];
     },
+    leftOpen: [],  // boxes left open by their program, the last on top
+    dismiss: function(host) {
+      FW.leftOpen = FW.leftOpen.filter(function(h) { return h !== host; });
+      if (host.parentNode) host.parentNode.removeChild(host);
+    },
     buttonOf: function(e) {
       return e.button == 2 ? 1 : e.button == 1 ? 2 : 0;  // form::MouseButton's order
     },
@@ -157,12 +162,26 @@ mergeInto(LibraryManager.library, {
   },
 
   web_control_destroy__deps: ['$FW'],
+  // A modal box taken apart while it is still open (a local box whose ShowModal could not
+  // wait for it) stays on the page as it was, inert, until a button of it, Enter or Escape
+  // dismisses it; the frames go on behind it meanwhile.
   web_control_destroy: function(id) {
     var el = FW.els[id];
     if (!el) return;
-    var top = el.fwBackdrop || el;
-    if (top.parentNode) top.parentNode.removeChild(top);
     delete FW.els[id];
+    var top = el.fwBackdrop || el;
+    var open = top.closest('.host.modal');
+    if (open) {
+      if (!open.fwLeftOpen) {
+        open.fwLeftOpen = true;
+        FW.leftOpen.push(open);
+        open.addEventListener('click', function(e) {
+          if (e.target.closest('button')) FW.dismiss(open);
+        }, true);
+      }
+      return;
+    }
+    if (top.parentNode) top.parentNode.removeChild(top);
   },
 
   // Moves an element to place `index` among its parent's controls: the browser's Tab order.
@@ -321,6 +340,12 @@ mergeInto(LibraryManager.library, {
     window.addEventListener('keydown', function(e) {
       var f = /^F([1-9]|1[0-2])$/.exec(e.key);
       var code = e.key == 'Enter' ? 13 : e.key == 'Escape' ? 27 : f ? 0x6f + (f[1] | 0) : 0;
+      if (FW.leftOpen.length) {
+        // The box on top takes the keys, as a modal box does; Enter and Escape close it.
+        if (code == 13 || code == 27) FW.dismiss(FW.leftOpen[FW.leftOpen.length - 1]);
+        if (code) e.preventDefault();
+        return;
+      }
       if (code && FW.send(id, 10, code)) e.preventDefault();
     });
   },
