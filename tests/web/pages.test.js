@@ -39,7 +39,8 @@ function frames(p, n) {
 }
 
 test('every page loads without a console error or a failed request', async () => {
-  for (const address of ['index.html', 'vorn.html', 'idler.html?seed=3', 'curlicue.html']) {
+  for (const address of ['index.html', 'vorn.html', 'idler.html?seed=3', 'curlicue.html',
+                         'fizz.html', 'yoyo.html']) {
     const p = await site.page(address);
     if (address !== 'index.html') await p.waitForSelector('canvas#drawing');
     await frames(p, 5);
@@ -51,7 +52,8 @@ test('every page loads without a console error or a failed request', async () =>
 test('the index links every toy with its picture', async () => {
   const p = await site.page('index.html');
   const toys = await p.$$eval('a[href$=".html"]', (as) => as.map((a) => a.getAttribute('href')));
-  for (const toy of ['vorn.html', 'idler.html', 'curlicue.html']) assert.ok(toys.includes(toy), toy);
+  for (const toy of ['vorn.html', 'idler.html', 'curlicue.html', 'fizz.html', 'yoyo.html'])
+    assert.ok(toys.includes(toy), toy);
   const broken = await p.$$eval('img', (imgs) => imgs.filter((i) => !i.naturalWidth).length);
   assert.strictEqual(broken, 0);
   await p.close();
@@ -86,6 +88,136 @@ test('the page draws the same picture as the desktop program, bit for bit', asyn
     });
   }
   fs.rmSync(dir, {recursive: true, force: true});
+});
+
+// The drawing canvas of a 3-D page, read as a user's copy of it would be (WebGL keeps no 2-D
+// context to read from).
+async function glPixels(p) {
+  const url = await p.$eval('canvas#drawing', (c) => c.toDataURL('image/png'));
+  return readPng(Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
+}
+
+// Pixels that differ by more than `levels` in a channel.
+function countDiffering(a, b, levels = 2) {
+  let n = 0;
+  for (let i = 0; i < a.length; ++i) {
+    const x = a[i], y = b[i];
+    n += Math.max(Math.abs((x >> 16) - (y >> 16)), Math.abs(((x >> 8) & 255) - ((y >> 8) & 255)),
+                  Math.abs((x & 255) - (y & 255))) > levels;
+  }
+  return n;
+}
+
+// Another rasteriser (SwiftShader against the desktop's Mesa) and another C library: the
+// browser's sin and cos round 224 of the 7038 start angles of fizz's ring the other way, and
+// the ring's springs carry that into its wobble, so its points drift apart from the desktop's
+// over the frames (measured: 0 pixels at frame 1, 50 of 76800 at frame 20, 654 at frame 100).
+// yoyo: 223 of 90000 pixels differ, 110 by more than two levels, at frame 60; its picture
+// upside down would differ in 3478. The bounds below leave room over those figures.
+test('the 3-D pages draw the desktop program\'s picture within a stated share of pixels',
+     async (t) => {
+  const cases = [
+    {toy: 'fizz', frames: 1, size: '201x149', share: 0},
+    {toy: 'fizz', frames: 20, size: '320x240', share: 0.002},
+    {toy: 'yoyo', frames: 60, size: '300x300', share: 0.005},
+  ];
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'toys-web-'));
+  for (const c of cases) {
+    await t.test(`${c.toy} ${c.size} after ${c.frames} frames`, async () => {
+      const png = path.join(dir, `${c.toy}.png`);
+      execFileSync(path.join(NATIVE, c.toy, c.toy),
+                   ['--headless', '--frames', String(c.frames), '--size', c.size, '--png', png]);
+      const want = readPng(fs.readFileSync(png));
+      const p = await site.page(`${c.toy}.html?frames=${c.frames}&size=${c.size}`);
+      const got = readPng(await stoppedPicture(p));
+      assert.deepStrictEqual([got.width, got.height], [want.width, want.height]);
+      const differ = countDiffering(got.pixels, want.pixels);
+      assert.ok(differ <= c.share * want.pixels.length,
+                `${differ} of ${want.pixels.length} pixels differ`);
+      assert.deepStrictEqual(p.problems, []);
+      await p.close();
+    });
+  }
+  fs.rmSync(dir, {recursive: true, force: true});
+});
+
+test('fizz fills the page, follows its size, and takes no input', async () => {
+  const p = await site.page('fizz.html', {width: 640, height: 480});
+  await p.waitForSelector('canvas#drawing');
+  await frames(p, 3);
+  const box = async () => p.$eval('canvas#drawing', (c) => [c.width, c.height, c.clientWidth,
+                                                             c.clientHeight]);
+  assert.deepStrictEqual(await box(), [640, 480, 640, 480]);
+  await p.setViewport({width: 500, height: 360});
+  await frames(p, 3);
+  assert.deepStrictEqual(await box(), [500, 360, 500, 360]);
+  await p.close();
+
+  // Enter, Escape, clicks and drags during the run leave the picture as an untouched run's.
+  const quiet = await site.page('fizz.html?frames=40&size=240x180');
+  const want = readPng(await stoppedPicture(quiet));
+  await quiet.close();
+  const busy = await site.page('fizz.html?frames=40&size=240x180');
+  await busy.waitForSelector('canvas#drawing');
+  for (const key of ['Enter', 'Escape', 'Enter']) await busy.keyboard.press(key);
+  await busy.mouse.click(60, 50);
+  await busy.mouse.click(120, 90, {button: 'right'});
+  await busy.mouse.move(30, 30);
+  await busy.mouse.down();
+  await busy.mouse.move(200, 150, {steps: 4});
+  await busy.mouse.up();
+  const got = readPng(await stoppedPicture(busy));
+  assert.strictEqual(countDiffering(got.pixels, want.pixels, 0), 0);
+  assert.ok(await busy.$eval('canvas#drawing', (c) => c.closest('.host.shown') !== null));
+  assert.deepStrictEqual(busy.problems, []);
+  await busy.close();
+});
+
+// The lit pixels of yoyo's picture: anything but its black.
+async function yoyoLit(p) {
+  return (await glPixels(p)).pixels.filter((v) => v !== 0).length;
+}
+
+test('yoyo: Regenerate with a new Num Verts samples a cloud of that many points', async () => {
+  const p = await site.page('yoyo.html?size=300x300');
+  const regenerate = await p.waitForSelector('::-p-text(Regenerate)', {timeout: 120000});
+  const full = await yoyoLit(p);
+  const numVerts = (await p.$$('input.edit'))[0];
+  await numVerts.click({count: 3});
+  await numVerts.type('80');
+  await regenerate.click();
+  await p.waitForSelector('::-p-text(Regenerate)', {timeout: 120000});
+  await frames(p, 2);
+  assert.strictEqual(await numVerts.evaluate((e) => e.value), '80');
+  const sparse = await yoyoLit(p);
+  assert.ok(sparse < full / 2, `${sparse} lit pixels with 80 points, ${full} with 1600`);
+  assert.deepStrictEqual(p.problems, []);
+  await p.close();
+});
+
+test('yoyo: the About box keeps the frames running behind it and closes with OK', async () => {
+  const p = await site.page('yoyo.html?size=300x300');
+  await p.waitForSelector('canvas#drawing');
+  await frames(p, 3);
+  await p.keyboard.press('F1');
+  await p.waitForSelector('.host.modal');
+  assert.ok(await p.$('::-p-text(yoyo Version 1.0)'));
+  const before = (await glPixels(p)).pixels;
+  await frames(p, 5);
+  assert.ok(countDiffering((await glPixels(p)).pixels, before, 0) > 0, 'frames stopped');
+  // The backdrop takes the keys and clicks meant for the dialog: Escape closes the box alone.
+  await p.keyboard.press('Escape');
+  await p.waitForSelector('.host.modal', {hidden: true});
+  assert.ok(await p.$eval('canvas#drawing', (c) => c.closest('.host.shown') !== null));
+  // A right click offers the same box from a menu.
+  await p.mouse.click(200, 150, {button: 'right'});
+  const item = await p.waitForSelector('.menu ::-p-text(About yoyo...)');
+  await item.click();
+  const ok = await p.waitForSelector('.host.modal ::-p-text(OK)');
+  await ok.click();
+  await p.waitForSelector('.host.modal', {hidden: true});
+  assert.deepStrictEqual(p.problems, []);
+  await p.close();
 });
 
 test('vorn: the Num slider at 0 leaves one dot', async () => {
