@@ -124,6 +124,8 @@ int Application::Run(Form& main) {
           // The picture stays as the last frame left it; the page says so for whoever waits.
           web_set_attribute(g_picture_id, "data-frame-ms",
                             std::to_string(g_frame_ms / g_frames_run).c_str());
+          web_set_attribute(g_picture_id, "data-last-frame-ms",
+                            std::to_string(emscripten_get_now()).c_str());
           web_set_attribute(g_picture_id, "data-stopped", "");
           return EM_FALSE;
         }

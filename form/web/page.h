@@ -2,8 +2,8 @@
 // animation frames. The browser backend's counterpart of the command line and the headless
 // run. offers: ?size=WxH, ?seed=S, ?fps, ?frames=N; the drawing canvas found as "drawing",
 // marked data-stopped once ?frames=N frames ran (with data-frame-ms, the mean cost of a
-// frame) and carrying data-first-frame-ms (when the first frame was done, from the start of
-// the page's loading); not offered: the desktop's other options.
+// frame) and data-last-frame-ms, and carrying data-first-frame-ms (when the first and the last
+// frame were done, from the start of the page's loading); not offered: the desktop's other options.
 #pragma once
 
 #include <cstdint>
