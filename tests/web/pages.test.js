@@ -109,11 +109,11 @@ function countDiffering(a, b, levels = 2) {
 }
 
 // Another rasteriser (SwiftShader against the desktop's Mesa) and another C library: the
-// browser's sin and cos round 224 of the 7038 start angles of fizz's ring the other way, and
-// the ring's springs carry that into its wobble, so its points drift apart from the desktop's
-// over the frames (measured: 0 pixels at frame 1, 50 of 76800 at frame 20, 654 at frame 100).
-// yoyo: 223 of 90000 pixels differ, 110 by more than two levels, at frame 60; its picture
-// upside down would differ in 3478. The bounds below leave room over those figures.
+// browser's sin and cos give 221 of the 7038 sines and cosines of fizz's start angles another
+// last bit, and the ring's springs carry that into its wobble, so its points drift apart from
+// the desktop's over the frames (measured: 0 pixels at frame 1, 50 of 76800 at frame 20, 654 at
+// frame 100). yoyo: 223 of 90000 pixels differ, 110 by more than two levels, at frame 60; its
+// picture upside down would differ in 3478. The bounds below leave room over those figures.
 test('the 3-D pages draw the desktop program\'s picture within a stated share of pixels',
      async (t) => {
   const cases = [
