@@ -153,6 +153,7 @@ Result Context::Clear(uint32_t flags) {
   if (flags & kClearTarget) mask |= GL_COLOR_BUFFER_BIT;
   if (flags & kClearDepth) mask |= GL_DEPTH_BUFFER_BIT;
   if (mask != 0) {
+    s.FlushDraws();
     s.FlushStates();
     glClear(mask);
   }
@@ -162,6 +163,7 @@ Result Context::Clear(uint32_t flags) {
 Result Context::Resize(int width, int height) {
   Impl& s = *impl_;
   if (!s.Use()) return kFail;
+  s.FlushDraws();
   ++s.stats.resizes;
   GLint limit = 0, textureLimit = 0;
   glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &limit);
@@ -215,6 +217,7 @@ Result Context::UpdateFrame() {
   if (!s.alive) return kFail;
   if (s.platform->Generation() != s.generation) return kContextLost;
   if (!s.Use()) return kFail;
+  s.FlushDraws();
   ++s.stats.presents;
   s.platform->Show(s.fbo, s.width, s.height);
   return kOk;
@@ -245,6 +248,7 @@ bool Context::IsSoftware() const {
 bool Context::ReadRows(uint32_t* rows, size_t stride, int width, int height) const {
   Impl& s = *impl_;
   if (!s.Use()) return false;
+  s.FlushDraws();
   const int w = std::min(width, s.width), h = std::min(height, s.height);
   if (w <= 0 || h <= 0) return true;
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -272,6 +276,7 @@ bool Context::ReadRows(uint32_t* rows, size_t stride, int width, int height) con
 bool Context::ReadPixels(std::vector<uint32_t>& out) const {
   Impl& s = *impl_;
   if (!s.Use()) return false;
+  s.FlushDraws();
   const size_t w = static_cast<size_t>(s.width);
   std::vector<uint32_t> rows(w * s.height);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);

@@ -1,8 +1,9 @@
 // The device on GLSL shaders and buffer objects, in the GL subset that desktop GL 3.3 core,
 // GLES 3.0 and WebGL2 share. States become uniforms of one program (device_program.cpp); draws
-// from memory are copied into stream buffers. Wire and point fill of triangles are drawn as
-// lines and points of the triangles' edges and corners, culled here, as GLES has no polygon
-// modes.
+// from memory are copied into stream buffers. Solid draws of one shape in a row, differing only
+// in world and material, wait to be drawn as the instances of one draw. Wire and point fill of
+// triangles are drawn as lines and points of the triangles' edges and corners, culled here, as
+// GLES has no polygon modes.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -17,9 +18,24 @@
 
 namespace gfx {
 
+// Draws of one shape waiting to be drawn as instances: each instance's world x view, normal
+// matrix, (base, power) and light products, as the instanced variant's arrays take them.
+struct Batch {
+  int count = 0;
+  int variant = 0;
+  int nverts = 0;
+  int nindices = 0;
+  int lights = 0;
+  float worldView[kBatch][16];
+  float normal[kBatch][9];
+  float basePower[kBatch][4];
+  float diffuse[kBatch * kMaxLights][3];
+  float specular[kBatch * kMaxLights][3];
+};
+
 struct DeviceGl {
   bool es = false;
-  DeviceProgram programs[4];  // by Variant()
+  DeviceProgram programs[8];  // by variant: 1 lit, 2 fogged, 4 instanced
   int current = -1;           // the variant in use
   const DeviceProgram& Program() const { return programs[current]; }
   unsigned vertexArray = 0;
@@ -36,6 +52,7 @@ struct DeviceGl {
   float pointGrid[2] = {-1.0f, -1.0f};  // as the current program has it; -1: not yet sent
   bool colorsDirty = true;              // material, specular, ambient or lights changed
   std::vector<uint16_t> edges;          // wire and point fill: the lines or corners drawn
+  Batch batch;
 };
 
 void DeviceGlFree::operator()(DeviceGl* gl) const {
@@ -112,6 +129,58 @@ bool Culled(Cull cull, const float* a, const float* b, const float* c) {
   return cull == Cull::CounterClockwise ? det > 0.0 : det < 0.0;
 }
 
+// A draw's colours from its material under the lights on: emissive plus ambient (the part
+// that needs no normal) with the specular power, then each light's diffuse and specular
+// products, in the order of the lights.
+struct Shading {
+  float basePower[4];
+  float diffuse[kMaxLights][3];
+  float specular[kMaxLights][3];
+};
+
+Shading ShadingOf(const DeviceStates& w, const Material& m, bool specular, uint32_t ambient) {
+  Shading c{};
+  c.basePower[0] = m.emissive.r + m.ambient.r * Channel(ambient, 16);
+  c.basePower[1] = m.emissive.g + m.ambient.g * Channel(ambient, 8);
+  c.basePower[2] = m.emissive.b + m.ambient.b * Channel(ambient, 0);
+  c.basePower[3] = std::clamp(m.power, 0.0f, 128.0f);
+  const Color4 noSpecular{};
+  const Color4& ms = specular ? m.specular : noSpecular;
+  int n = 0;
+  for (int i = 0; i < kMaxLights; ++i) {
+    if (!w.lightOn[i]) continue;
+    const Light& l = w.lights[i];
+    c.basePower[0] += m.ambient.r * l.ambient.r;
+    c.basePower[1] += m.ambient.g * l.ambient.g;
+    c.basePower[2] += m.ambient.b * l.ambient.b;
+    c.diffuse[n][0] = m.diffuse.r * l.diffuse.r;
+    c.diffuse[n][1] = m.diffuse.g * l.diffuse.g;
+    c.diffuse[n][2] = m.diffuse.b * l.diffuse.b;
+    c.specular[n][0] = ms.r * l.specular.r;
+    c.specular[n][1] = ms.g * l.specular.g;
+    c.specular[n][2] = ms.b * l.specular.b;
+    ++n;
+  }
+  return c;
+}
+
+// Light directions are given in world space, travelling: the shader wants the way towards each
+// light, under the view, of unit length. Returns how many lights are on.
+int LightDirections(const DeviceStates& w, const Matrix& view, float dir[kMaxLights][3]) {
+  int n = 0;
+  for (int i = 0; i < kMaxLights; ++i) {
+    if (!w.lightOn[i]) continue;
+    const Vec3& d = w.lights[i].direction;
+    float e[3];
+    for (int j = 0; j < 3; ++j)
+      e[j] = -(d.x * view.m[0][j] + d.y * view.m[1][j] + d.z * view.m[2][j]);
+    const float len = std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2]);
+    for (int j = 0; j < 3; ++j) dir[n][j] = len > 0.0f ? e[j] / len : 0.0f;
+    ++n;
+  }
+  return n;
+}
+
 }  // namespace
 
 bool Context::Impl::InitDevice() {
@@ -120,7 +189,7 @@ bool Context::Impl::InitDevice() {
   g.es = es;
   // The lit variant without fog, which every program draws with, is made now; the others when
   // first used.
-  if (!g.programs[1].Build(g.es, true, false)) {
+  if (!g.programs[1].Build(g.es, true, false, false)) {
     gl.reset();
     return false;
   }
@@ -182,6 +251,8 @@ void Context::Impl::FlushTransforms() {
   DeviceGl& g = *gl;
   const DeviceProgram& p = g.Program();
   const DeviceStates& w = want;
+  // The instanced variants take world x view and the colours per instance (FlushDraws).
+  const bool single = !(g.current & 4);
   if (projectionDirty) {
     Matrix m = projection;
     if (!clipControl) {
@@ -194,7 +265,7 @@ void Context::Impl::FlushTransforms() {
     glUniformMatrix4fv(p.projection, 1, GL_FALSE, &m.m[0][0]);
     projectionDirty = false;
   }
-  if (modelViewDirty) {
+  if (modelViewDirty && single) {
     const Matrix wv = Multiply(world, view);
     glUniformMatrix4fv(p.worldView, 1, GL_FALSE, &wv.m[0][0]);
     float n[9];
@@ -210,43 +281,18 @@ void Context::Impl::FlushTransforms() {
     g.colorsDirty = true;
   }
   if (lightsDirty || g.colorsDirty) {
-    // Light directions are given in world space, travelling: the shader wants the way towards
-    // each light, under the view, of unit length.
-    const Material& m = g.material;
-    float base[3] = {m.emissive.r + m.ambient.r * Channel(g.ambient, 16),
-                     m.emissive.g + m.ambient.g * Channel(g.ambient, 8),
-                     m.emissive.b + m.ambient.b * Channel(g.ambient, 0)};
-    float dir[kMaxLights][3], diffuse[kMaxLights][3], specular[kMaxLights][3];
-    int n = 0;
-    const Color4 noSpecular{};
-    const Color4& ms = g.specular ? m.specular : noSpecular;
-    for (int i = 0; i < kMaxLights; ++i) {
-      if (!w.lightOn[i]) continue;
-      const Light& l = w.lights[i];
-      base[0] += m.ambient.r * l.ambient.r;
-      base[1] += m.ambient.g * l.ambient.g;
-      base[2] += m.ambient.b * l.ambient.b;
-      const Vec3& d = l.direction;
-      float e[3];
-      for (int j = 0; j < 3; ++j)
-        e[j] = -(d.x * view.m[0][j] + d.y * view.m[1][j] + d.z * view.m[2][j]);
-      const float len = std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2]);
-      for (int j = 0; j < 3; ++j) dir[n][j] = len > 0.0f ? e[j] / len : 0.0f;
-      diffuse[n][0] = m.diffuse.r * l.diffuse.r;
-      diffuse[n][1] = m.diffuse.g * l.diffuse.g;
-      diffuse[n][2] = m.diffuse.b * l.diffuse.b;
-      specular[n][0] = ms.r * l.specular.r;
-      specular[n][1] = ms.g * l.specular.g;
-      specular[n][2] = ms.b * l.specular.b;
-      ++n;
-    }
-    glUniform3fv(p.base, 1, base);
-    glUniform1f(p.power, std::clamp(m.power, 0.0f, 128.0f));
+    float dir[kMaxLights][3];
+    const int n = LightDirections(w, view, dir);
     glUniform1i(p.lights, n);
-    if (n > 0) {
-      glUniform3fv(p.lightDirection, n, &dir[0][0]);
-      glUniform3fv(p.lightDiffuse, n, &diffuse[0][0]);
-      glUniform3fv(p.lightSpecular, n, &specular[0][0]);
+    if (n > 0) glUniform3fv(p.lightDirection, n, &dir[0][0]);
+    if (single) {
+      const Shading c = ShadingOf(w, g.material, g.specular, g.ambient);
+      glUniform3fv(p.base, 1, c.basePower);
+      glUniform1f(p.power, c.basePower[3]);
+      if (n > 0) {
+        glUniform3fv(p.lightDiffuse, n, &c.diffuse[0][0]);
+        glUniform3fv(p.lightSpecular, n, &c.specular[0][0]);
+      }
     }
     lightsDirty = false;
     g.colorsDirty = false;
@@ -256,7 +302,7 @@ void Context::Impl::FlushTransforms() {
     glUniform3f(p.fogColor, Channel(g.fogColor, 16), Channel(g.fogColor, 8),
                 Channel(g.fogColor, 0));
   }
-  if (!Same(&w.fogStart, &g.fogStart, sizeof(float)) ||
+  if (g.fogDirty || !Same(&w.fogStart, &g.fogStart, sizeof(float)) ||
       !Same(&w.fogEnd, &g.fogEnd, sizeof(float))) {
     g.fogStart = w.fogStart;
     g.fogEnd = w.fogEnd;
@@ -269,17 +315,24 @@ void Context::Impl::FlushTransforms() {
 
 namespace {
 
-// States, transforms and vertices to GL before a draw of `mode`.
-void Prepare(Context::Impl& s, GLenum mode, const void* vertices, int nverts, uint32_t flags) {
+// The program variant a draw with `flags` needs (DeviceGl::programs).
+int VariantOf(const Context::Impl& s, uint32_t flags, bool instanced) {
+  const bool lit = s.want.lighting && !(flags & kDrawUnlit);
+  return (lit ? 1 : 0) | (s.want.fog ? 2 : 0) | (instanced ? 4 : 0);
+}
+
+// States, transforms and vertices to GL before a draw of `mode`, drawn as instances or not.
+void Prepare(Context::Impl& s, GLenum mode, const void* vertices, int nverts, uint32_t flags,
+             bool instanced = false) {
+  s.FlushDraws();
   s.FlushStates();
   if (s.have.depthTest && !s.depthAttached) s.EnsureDepth();
   DeviceGl& g = *s.gl;
-  const bool lit = s.want.lighting && !(flags & kDrawUnlit);
-  const int variant = (lit ? 1 : 0) | (s.want.fog ? 2 : 0);
+  const int variant = VariantOf(s, flags, instanced);
   if (variant != g.current) {
     DeviceProgram& p = g.programs[variant];
     // A variant that cannot be made draws with the one that was.
-    if (p.program || p.Build(g.es, lit, s.want.fog)) {
+    if (p.program || p.Build(g.es, variant & 1, variant & 2, instanced)) {
       glUseProgram(p.program);
       g.current = variant;
       // Another program: every uniform goes again.
@@ -371,14 +424,81 @@ void DrawIndices(Context::Impl& s, GLenum mode, int nverts, const uint16_t* indi
   glDrawRangeElements(mode, 0, static_cast<GLuint>(nverts - 1), n, GL_UNSIGNED_SHORT, nullptr);
 }
 
+// Whether a solid triangle draw can join the waiting instances: the same vertices and indices,
+// the same variant, and nothing changed since the first but the world and the material.
+bool Joins(const Context::Impl& s, const void* vertices, int nverts, const uint16_t* indices,
+           int nindices, uint32_t flags) {
+  const DeviceGl& g = *s.gl;
+  const Batch& b = g.batch;
+  const DeviceStates& w = s.want;
+  const DeviceStates& h = s.have;
+  return b.count > 0 && b.count < kBatch && b.variant == VariantOf(s, flags, true) &&
+         b.nverts == nverts && b.nindices == nindices && w.dither == h.dither && w.cull == h.cull &&
+         w.depthTest == h.depthTest && !s.projectionDirty && !s.lightsDirty &&
+         w.fogColor == g.fogColor && Same(&w.fogStart, &g.fogStart, 4) &&
+         Same(&w.fogEnd, &g.fogEnd, 4) &&
+         g.vertices.Holds(vertices, static_cast<size_t>(nverts) * sizeof(Vertex)) &&
+         g.indices.Holds(indices, static_cast<size_t>(nindices) * sizeof(uint16_t));
+}
+
+// A solid triangle draw as an instance: it joins the waiting ones or starts anew. Nothing can
+// see the frame before the present, and the instances are drawn in their order, with nothing
+// drawn between them, before anything else reaches GL: the picture is the same.
+void Instance(Context::Impl& s, const void* vertices, int nverts, const uint16_t* indices,
+              int nindices, uint32_t flags) {
+  DeviceGl& g = *s.gl;
+  Batch& b = g.batch;
+  if (!Joins(s, vertices, nverts, indices, nindices, flags)) {
+    Prepare(s, GL_TRIANGLES, vertices, nverts, flags, true);
+    g.indices.Put(indices, static_cast<size_t>(nindices) * sizeof(uint16_t));
+    b.count = 0;
+    b.variant = g.current;
+    b.nverts = nverts;
+    b.nindices = nindices;
+    // The variant could not be made: drawn alone with the one in use.
+    if (!(g.current & 4)) {
+      glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(nverts - 1), nindices,
+                          GL_UNSIGNED_SHORT, nullptr);
+      return;
+    }
+  }
+  const int i = b.count++;
+  const Matrix wv = Multiply(s.world, s.view);
+  std::memcpy(b.worldView[i], &wv.m[0][0], sizeof b.worldView[i]);
+  NormalMatrix(wv, b.normal[i]);
+  const DeviceStates& w = s.want;
+  const Shading c = ShadingOf(w, w.material, w.specular, w.ambient);
+  std::memcpy(b.basePower[i], c.basePower, sizeof c.basePower);
+  std::memcpy(b.diffuse[i * kMaxLights], c.diffuse, sizeof c.diffuse);
+  std::memcpy(b.specular[i * kMaxLights], c.specular, sizeof c.specular);
+}
+
 }  // namespace
+
+void Context::Impl::FlushDraws() {
+  if (!gl || gl->batch.count == 0) return;
+  DeviceGl& g = *gl;
+  Batch& b = g.batch;
+  // Nothing reached GL since the first instance: its program and buffers are still bound.
+  const DeviceProgram& p = g.programs[b.variant];
+  glUniformMatrix4fv(p.worldView, b.count, GL_FALSE, b.worldView[0]);
+  glUniformMatrix3fv(p.normalMatrix, b.count, GL_FALSE, b.normal[0]);
+  glUniform4fv(p.base, b.count, b.basePower[0]);
+  glUniform3fv(p.lightDiffuse, b.count * kMaxLights, b.diffuse[0]);
+  glUniform3fv(p.lightSpecular, b.count * kMaxLights, b.specular[0]);
+  glDrawElementsInstanced(GL_TRIANGLES, b.nindices, GL_UNSIGNED_SHORT, nullptr, b.count);
+  b.count = 0;
+}
 
 Result Device::BeginScene() {
   return owner_.impl().Use() ? kOk : kFail;
 }
 
 Result Device::EndScene() {
-  return owner_.impl().Use() ? kOk : kFail;
+  Context::Impl& s = owner_.impl();
+  if (!s.Use()) return kFail;
+  s.FlushDraws();
+  return kOk;
 }
 
 Result Device::SetDither(bool on) {
@@ -568,6 +688,10 @@ Result Device::DrawIndexedPrimitive(Primitive type, const void* vertices, int nv
   if (!s.Use()) return kFail;
   ++s.stats.draws;
   if (nindices == 0) return kOk;
+  if (type == Primitive::Triangles && s.want.fill == Fill::Solid && !s.floor) {
+    Instance(s, vertices, nverts, indices, nindices, flags);
+    return kOk;
+  }
   const bool outline = type == Primitive::Triangles && s.want.fill != Fill::Solid;
   const bool wire = s.want.fill == Fill::Wireframe;
   Prepare(s, outline ? (wire ? GL_LINES : GL_POINTS) : ToGl(type), vertices, nverts, flags);

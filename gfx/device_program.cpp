@@ -18,21 +18,40 @@ namespace {
 const char* const kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uWorldView;
 uniform mat4 uProjection;
+uniform int uLights;
+uniform vec3 uLightDirection[8];
+uniform vec2 uPointGrid;
+#if INSTANCED
+// Per instance: world x view, its normal matrix, (base, power), and the lights' products.
+uniform mat4 uWorldView[BATCH];
+uniform mat3 uNormalMatrix[BATCH];
+uniform vec4 uBase[BATCH];
+uniform vec3 uLightDiffuse[BATCH * 8];
+uniform vec3 uLightSpecular[BATCH * 8];
+#define WORLD_VIEW uWorldView[gl_InstanceID]
+#define NORMAL_MATRIX uNormalMatrix[gl_InstanceID]
+#define BASE uBase[gl_InstanceID].xyz
+#define POWER uBase[gl_InstanceID].w
+#define LIGHT(i) (gl_InstanceID * 8 + (i))
+#else
+uniform mat4 uWorldView;
 uniform mat3 uNormalMatrix;
 uniform vec3 uBase;
 uniform float uPower;
-uniform int uLights;
-uniform vec3 uLightDirection[8];
 uniform vec3 uLightDiffuse[8];
 uniform vec3 uLightSpecular[8];
-uniform vec2 uPointGrid;
+#define WORLD_VIEW uWorldView
+#define NORMAL_MATRIX uNormalMatrix
+#define BASE uBase
+#define POWER uPower
+#define LIGHT(i) (i)
+#endif
 out vec3 vColor;
 out vec3 vSpecular;
 out float vDepth;
 void main() {
-  vec4 eye = uWorldView * vec4(aPosition, 1.0);
+  vec4 eye = WORLD_VIEW * vec4(aPosition, 1.0);
   gl_Position = uProjection * eye;
   gl_PointSize = 1.0;
   // Points are drawn as squares of one pixel around their position, which touch the corners of
@@ -49,16 +68,16 @@ void main() {
   vColor = vec3(1.0);
   vSpecular = vec3(0.0);
 #else
-  vec3 n = uNormalMatrix * aNormal;
+  vec3 n = NORMAL_MATRIX * aNormal;
   vec3 toEye = -normalize(eye.xyz);
-  vec3 c = uBase;
+  vec3 c = BASE;
   vec3 s = vec3(0.0);
   for (int i = 0; i < uLights; ++i) {
     float d = dot(n, uLightDirection[i]);
     if (d > 0.0) {
-      c += d * uLightDiffuse[i];
+      c += d * uLightDiffuse[LIGHT(i)];
       float h = dot(n, normalize(uLightDirection[i] + toEye));
-      if (h > 0.0) s += pow(h, uPower) * uLightSpecular[i];
+      if (h > 0.0) s += pow(h, POWER) * uLightSpecular[LIGHT(i)];
     }
   }
   vColor = clamp(c, 0.0, 1.0);
@@ -99,9 +118,11 @@ GLuint Compile(GLenum kind, bool es, const std::string& defines, const char* bod
 
 }  // namespace
 
-bool DeviceProgram::Build(bool es, bool lit, bool fogged) {
+bool DeviceProgram::Build(bool es, bool lit, bool fogged, bool instanced) {
   const std::string defines = std::string("#define LIT ") + (lit ? "1" : "0") + "\n#define FOG " +
-                              (fogged ? "1" : "0") + "\n";
+                              (fogged ? "1" : "0") + "\n#define INSTANCED " +
+                              (instanced ? "1" : "0") + "\n#define BATCH " +
+                              std::to_string(kBatch) + "\n";
   const GLuint vs = Compile(GL_VERTEX_SHADER, es, defines, kVertexShader);
   const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, es, defines, kFragmentShader) : 0;
   if (!fs) {

@@ -1,7 +1,8 @@
 // Internal to the 3-D layer: the device's shader program (lighting per vertex, linear fog per
 // fragment) with the places of its inputs, for desktop GL 3.3 core and GLES 3.0 / WebGL2. One
-// source gives four variants, lit or plain white, with or without fog: a software rasteriser
-// runs a shader's every line, so what a draw does not need costs it nothing.
+// source gives eight variants, lit or plain white, with or without fog, one draw or instances:
+// a software rasteriser runs a shader's every line, so what a draw does not need costs it
+// nothing.
 #pragma once
 
 namespace gfx {
@@ -10,14 +11,17 @@ namespace gfx {
 constexpr unsigned kPositionAttribute = 0;
 constexpr unsigned kNormalAttribute = 1;
 constexpr int kMaxLights = 8;
+// Draws of one shape merged into one instanced draw, at most.
+constexpr int kBatch = 8;
 
 struct DeviceProgram {
   unsigned program = 0;
   // Uniform locations.
+  // In the instanced variants, worldView, normalMatrix, lightDiffuse and lightSpecular are
+  // arrays with an entry (kMaxLights entries) per instance, and base holds (base, power).
   int worldView = -1;       // mat4, row-vector world x view, given row-major as it is
   int projection = -1;      // mat4, likewise
   int normalMatrix = -1;    // mat3, the inverse transpose of world x view's 3 x 3 part
-  int lit = -1;             // bool: light the vertices, else plain white
   int base = -1;            // vec3: emissive plus ambient, the part that needs no normal
   int power = -1;           // float: the specular power
   int lights = -1;          // int: how many entries of the arrays below are in use
@@ -30,7 +34,7 @@ struct DeviceProgram {
 
   // Compiles and links the variant for the current GL (`es`: GLES or WebGL). False, with
   // nothing left behind, when the GL takes neither. Uniforms absent from a variant are at -1.
-  bool Build(bool es, bool lit, bool fogged);
+  bool Build(bool es, bool lit, bool fogged, bool instanced);
   void Release();
 };
 

@@ -66,6 +66,7 @@ int FrameFloor::Stop() {
   s.floor = nullptr;
   Capture& c = *capture_;
   if (!s.Use()) return 0;
+  s.FlushDraws();
   if (!c.program) {
     c.program = Program();
     glGenVertexArrays(1, &c.vertexArray);
@@ -88,6 +89,7 @@ void FrameFloor::Draw() {
   Context::Impl& s = context_.impl();
   const Capture& c = *capture_;
   if (!c.program || !s.Use()) return;
+  s.FlushDraws();
   if (c.depth && !s.depthAttached) s.EnsureDepth();
   // The triangles were culled when captured; the device's states come back afterwards.
   glDisable(GL_CULL_FACE);

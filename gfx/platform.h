@@ -105,6 +105,8 @@ struct Context::Impl {
   void RebindDevice();
   // Puts GL in the states the program set that clears obey too (dither).
   void FlushStates();
+  // Draws what waits to be drawn as instances; before anything else reaches GL.
+  void FlushDraws();
   // Makes the depth buffer, at the first draw that tests depth (when !depthAttached).
   void EnsureDepth();
   // Transforms, lights, material and fog into the shader's uniforms before a draw.

@@ -1,6 +1,7 @@
 // The 3-D layer: matrix builders and stack, and a headless context drawing real pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -226,6 +227,55 @@ TEST_F(GfxHeadless, DepthTestKeepsTheNearerSurface) {
   dev->SetDepthTest(false);
   dev->DrawPrimitive(gfx::Primitive::Triangles, far_tri, 3, 0);
   EXPECT_EQ(Pixel(32, 34), 0x0000ffu);
+}
+
+// Draws of one shape that differ only in world and material are merged into instanced draws:
+// the picture must be the one the same draws make one by one (each with a vertex of its own, so
+// that none is merged), overlaps going to the later draw, over more draws than one merge
+// holds, with a light, a fog switched on midway and a read between.
+TEST_F(GfxHeadless, SameShapeDrawsLookAsDrawnOneByOne) {
+  gfx::Light light;
+  light.diffuse = {0.6f, 0.5f, 0.4f, 1};
+  light.direction = {0.3f, -0.2f, 1};
+  dev->SetLight(2, light);
+  dev->LightEnable(2, true);
+  dev->SetDepthTest(false);
+  dev->SetCull(gfx::Cull::None);
+  const auto draw = [&](bool alone) {
+    dev->SetFog(false);
+    dev->SetFogRange(9.0f, 12.0f);
+    ctx->Clear(gfx::kClearTarget);
+    std::vector<uint32_t> px, mid;
+    for (int i = 0; i < 21; ++i) {
+      std::vector<gfx::Vertex> v = {V(-2, -2), V(-2, 2), V(2, 2), V(2, -2)};
+      if (alone) v.push_back(V(static_cast<float>(i), 0));
+      const uint16_t idx[] = {0, 1, 2, 0, 2, 3};
+      Matrix w = gfx::Identity();
+      w.m[3][0] = -8.0f + 0.8f * i;
+      w.m[3][1] = static_cast<float>(i % 3) - 1.0f;
+      w.m[3][2] = 0.1f * i;
+      dev->SetTransform(gfx::Transform::World, w);
+      gfx::Material m = Emissive(i % 5 / 8.0f, i % 7 / 12.0f, i % 3 / 4.0f);
+      m.diffuse = {i % 4 / 6.0f, 0.3f, 0.2f, 1};
+      dev->SetMaterial(m);
+      if (i == 13) dev->SetFog(true);
+      if (i == 17) {
+        EXPECT_TRUE(ctx->ReadPixels(mid));
+      }
+      EXPECT_EQ(dev->DrawIndexedPrimitive(gfx::Primitive::Triangles, v.data(),
+                                          static_cast<int>(v.size()), idx, 6, 0),
+                gfx::kOk);
+    }
+    EXPECT_TRUE(ctx->ReadPixels(px));
+    px.insert(px.end(), mid.begin(), mid.end());
+    return px;
+  };
+  const std::vector<uint32_t> merged = draw(false), alone = draw(true);
+  ASSERT_EQ(merged.size(), alone.size());
+  EXPECT_EQ(merged, alone);
+  std::vector<uint32_t> colours(merged.begin(), merged.begin() + 65 * 65);
+  std::sort(colours.begin(), colours.end());
+  EXPECT_GT(std::unique(colours.begin(), colours.end()) - colours.begin(), 15);
 }
 
 // The depth buffer comes with the first draw that tests depth: it must then start at the far
