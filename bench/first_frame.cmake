@@ -2,7 +2,7 @@
 if(TARGET fizz AND TARGET yoyo)
   find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
   add_executable(trivial_egl_frame trivial_egl_frame.cpp)
-  target_link_libraries(trivial_egl_frame PRIVATE OpenGL::GL OpenGL::EGL)
+  target_link_libraries(trivial_egl_frame PRIVATE OpenGL::OpenGL OpenGL::EGL)
   toys_bench(first_frame_bench SOURCES first_frame_bench.cpp)
   target_compile_definitions(first_frame_bench PRIVATE TRIVIAL_PATH="$<TARGET_FILE:trivial_egl_frame>"
                                                        FIZZ_PATH="$<TARGET_FILE:fizz>"
