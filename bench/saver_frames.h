@@ -12,7 +12,7 @@
 #include <string>
 
 #include "form/application.h"
-#include "form/saver.h"
+#include "form/desktop/saver.h"
 #include "tests/window_driver.h"
 
 enum class SaverTarget { kWindow1080, kRoot2160, kWindowCap30 };

@@ -1,12 +1,12 @@
 // curlicue's paint box on its own: full screen (F11, Escape) and as a screensaver, where new
 // trees with varied settings follow a few seconds after the last ones stop growing.
-// Pairs with tform1.h, regrowth.h and form/saver.h.
+// Pairs with tform1.h, regrowth.h and form/desktop/saver.h.
 #pragma once
 
 #include "curlicue/tform1.h"
 #include "form/application.h"
+#include "form/desktop/saver.h"
 #include "form/drawing_area.h"
-#include "form/saver.h"
 
 // Hides the side panel (the paint box fills the client area) or shows it again; either way
 // the drawing starts afresh at the new size.

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "curlicue/tform1.h"
-#include "form/command_line.h"
+#include "form/desktop/command_line.h"
 
 // The settings, with the ranges they take.
 const std::vector<form::Setting>& Settings();

@@ -1,10 +1,10 @@
 // fizz's picture on its own: full screen (F11, Escape) and as a screensaver, where the bubble
-// runs as it always does. Pairs with scene_app.h and form/saver.h.
+// runs as it always does. Pairs with scene_app.h and form/desktop/saver.h.
 #pragma once
 
 #include "fizz/scene_app.h"
+#include "form/desktop/saver.h"
 #include "form/drawing_area.h"
-#include "form/saver.h"
 
 // The program's own window: F11 toggles full screen, Escape leaves it.
 void SetUpWindowModes(CSceneDlg& dlg);

@@ -114,7 +114,7 @@ class Application {
 // so that an escaping exception is shown; directly when there is no application.
 void Fire(const std::function<void()>& fn);
 
-// A modal message box with one OK button (form/message_box.cpp), kept with the active
+// A modal message box with one OK button (form/fltk/message_box.cpp), kept with the active
 // window unless not `owned`. Runs a nested event loop (idle calls continue unless it was
 // opened from inside the idle handler). Headless: prints to stderr.
 void ShowMessage(const std::string& caption, const std::string& text, bool owned = true);

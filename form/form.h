@@ -110,7 +110,7 @@ class Form : public Container {
   // the controls laid out as for a resize by the user.
   void SetPictureSize(int width, int height);
   // Ctrl+S saves `area` as a PNG named after `program` in the user's pictures folder
-  // (form/save_picture.h). Off until called.
+  // (form/desktop/save_picture.h). Off until called.
   void SetSavePicture(const std::string& program, DrawingArea area);
   bool SavesPicture() const { return static_cast<bool>(picture_); }
   // Saves it now; the file's path, or "" when there is nothing to save or it failed.

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "form/command_line.h"
+#include "form/desktop/command_line.h"
 #include "fuzz/check.h"
 
 namespace {

@@ -3,12 +3,12 @@
 #include <optional>
 
 #include "form/application.h"
-#include "form/headless_run.h"
-#include "form/recorder.h"
-#include "form/saver.h"
-#include "form/signals.h"
-#include "form/startup.h"
-#include "form/window_options.h"
+#include "form/desktop/headless_run.h"
+#include "form/desktop/recorder.h"
+#include "form/desktop/saver.h"
+#include "form/desktop/signals.h"
+#include "form/desktop/startup.h"
+#include "form/desktop/window_options.h"
 #include "idler/icon.h"
 #include "idler/screen_modes.h"
 #include "idler/settings.h"

@@ -1,10 +1,10 @@
 // The idler's drawing area on its own: full screen (F11, Escape) and as a screensaver, where
 // the attractor follows the pointer while it is over the window and otherwise stays put.
-// Pairs with tform1.h and form/saver.h.
+// Pairs with tform1.h and form/desktop/saver.h.
 #pragma once
 
+#include "form/desktop/saver.h"
 #include "form/drawing_area.h"
-#include "form/saver.h"
 #include "idler/tform1.h"
 
 // Hides the Trails box (the edits are hidden anyway) or shows it again.

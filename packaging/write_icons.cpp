@@ -7,8 +7,8 @@
 
 #include "curlicue/icon.h"
 #include "fizz/icon.h"
+#include "form/desktop/png_file.h"
 #include "form/icon.h"
-#include "form/png_file.h"
 #include "idler/icon.h"
 #include "vorn/icon.h"
 #include "yoyo/icon.h"

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "form/png_file.h"
-#include "form/webp_clip.h"
+#include "form/desktop/png_file.h"
+#include "form/desktop/webp_clip.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "form/png_file.h"
+#include "form/desktop/png_file.h"
 #include "tests/window_driver.h"
 
 namespace {

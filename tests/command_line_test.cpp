@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-#include "form/png_file.h"
+#include "form/desktop/png_file.h"
 #include "tests/window_driver.h"
 
 namespace {

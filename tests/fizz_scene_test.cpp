@@ -8,7 +8,7 @@
 
 #include "fizz/scene_app.h"
 #include "form/application.h"
-#include "form/png_file.h"
+#include "form/desktop/png_file.h"
 
 namespace {
 

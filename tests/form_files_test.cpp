@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "form/save_picture.h"
+#include "form/desktop/save_picture.h"
 
 namespace {
 

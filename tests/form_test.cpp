@@ -10,8 +10,8 @@
 
 #include "form/application.h"
 #include "form/canvas.h"
-#include "form/command_line.h"
 #include "form/controls.h"
+#include "form/desktop/command_line.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "form/png_file.h"
+#include "form/desktop/png_file.h"
 #include "gfx/context.h"
 #include "gfx/headless.h"
 #include "gfx/matrix.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "form/command_line.h"
+#include "form/desktop/command_line.h"
 
 inline form::Options GivenSettings(const std::vector<form::Setting>& settings,
                                    std::vector<const char*> args) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "form/png_file.h"
+#include "form/desktop/png_file.h"
 #include "tests/window_driver.h"
 
 // Last: Xlib's macros (None, Bool, Status) would clash with the headers above.

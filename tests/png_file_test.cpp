@@ -1,6 +1,6 @@
 // Writing a picture never destroys what it did not make: regular files are replaced only by a
 // complete new one, devices, FIFOs and links stay what they were, and a failure says why.
-#include "form/png_file.h"
+#include "form/desktop/png_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,9 +1,9 @@
 // vorn's drawing area on its own: full screen (F11, Escape) and as a screensaver, where the
-// attractor follows its automatic path. Pairs with tform1.h and form/saver.h.
+// attractor follows its automatic path. Pairs with tform1.h and form/desktop/saver.h.
 #pragma once
 
+#include "form/desktop/saver.h"
 #include "form/drawing_area.h"
-#include "form/saver.h"
 #include "vorn/tform1.h"
 
 // Hides the band of controls (the dots fill the client area) or shows it again.

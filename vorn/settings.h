@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "form/command_line.h"
+#include "form/desktop/command_line.h"
 #include "vorn/tform1.h"
 
 // The settings, with the ranges of the controls they move.

@@ -1,13 +1,13 @@
 // yoyo's drawing area on its own: full screen (F11 only: Escape ends yoyo as always) and as a
 // screensaver, where the camera orbits and a new cloud starts every few minutes. Pairs with
-// yoyoapp.h and form/saver.h.
+// yoyoapp.h and form/desktop/saver.h.
 #pragma once
 
 #include <chrono>
 
 #include "form/application.h"
+#include "form/desktop/saver.h"
 #include "form/drawing_area.h"
-#include "form/saver.h"
 #include "yoyo/yoyoapp.h"
 
 // Every this long the screensaver samples a new cloud.

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "form/command_line.h"
+#include "form/desktop/command_line.h"
 #include "yoyo/yoyodlg.h"
 
 // The settings, with the ranges they take.

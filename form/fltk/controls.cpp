@@ -1,0 +1,241 @@
+// The base of the controls on FLTK widgets: placement, visibility, colours and the
+// containers' children, tab order and alignment. Positions given relative to the parent are
+// turned into the window coordinates that FLTK uses.
+#include "form/controls.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Group.H>
+#include <FL/Fl_Widget.H>
+
+#include <algorithm>
+
+#include "form/application.h"
+#include "form/fltk/controls_native.h"
+#include "form/fltk/fonts.h"
+#include "form/fltk/form_window.h"
+#include "form/form.h"
+
+namespace form {
+
+Form* FormOf(Control* c) {
+  while (c && c->Parent()) c = c->Parent();
+  return dynamic_cast<Form*>(c);
+}
+
+// ---- Control ----
+
+namespace {
+
+// Without a display FLTK cannot move its focus (it asks the X server about the window
+// manager), so a headless application keeps the focused control here.
+Control* headless_focus = nullptr;
+
+bool NoDisplay() {
+  const Application* app = Application::Current();
+  return !app || app->Headless();
+}
+
+}  // namespace
+
+Control::Control(Container& parent, Fl_Widget* widget) : parent_(&parent), widget_(widget) {
+  parent.Add(*this);
+  color_ = parent.GetColor();
+}
+
+Control::~Control() {
+  HandlerBlock block;  // deleting the widget may deliver events to a form half taken apart
+  if (headless_focus == this) headless_focus = nullptr;
+  if (parent_) parent_->Remove(*this);
+  if (widget_) {
+    if (Fl_Group* g = widget_->parent()) g->remove(widget_);
+    delete widget_;
+  }
+}
+
+int Control::Left() const {
+  return widget_->x() - (parent_ ? parent_->OriginX() : 0);
+}
+int Control::Top() const {
+  return widget_->y() - (parent_ ? parent_->OriginY() : 0);
+}
+int Control::Width() const {
+  return widget_->w();
+}
+int Control::Height() const {
+  return widget_->h();
+}
+
+void Control::SetBounds(int left, int top, int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  const int ox = parent_ ? parent_->OriginX() : 0, oy = parent_ ? parent_->OriginY() : 0;
+  widget_->resize(left + ox, top + oy, width, height);
+  if (parent_) parent_->Group()->redraw();
+}
+
+void Control::SetVisible(bool visible) {
+  visible_ = visible;
+  if (visible)
+    widget_->show();
+  else
+    widget_->hide();
+}
+
+void Control::SetFocus() {
+  if (NoDisplay())
+    headless_focus = this;
+  else
+    widget_->take_focus();
+}
+
+bool Control::Focused() const {
+  return NoDisplay() ? headless_focus == this : Fl::focus() == widget_;
+}
+
+void Control::SetEnabled(bool enabled) {
+  if (enabled)
+    widget_->activate();
+  else
+    widget_->deactivate();
+}
+
+void Control::SetHint(const std::string& hint) {
+  hint_ = hint;
+  widget_->copy_tooltip(hint_.empty() ? nullptr : hint_.c_str());
+}
+
+void Control::SetFont(const Font& font) {
+  widget_->labelfont(FaceOf(font));
+  widget_->labelsize(SizeOf(font));
+  widget_->labelcolor(ToFl(font.color));
+  widget_->redraw();
+}
+
+void Control::SetColor(Color color) {
+  color_ = color;
+  parent_color_ = false;
+  widget_->color(ToFl(color));
+  widget_->redraw();
+}
+
+void Control::ParentColorChanged(Color color) {
+  if (!parent_color_) return;
+  SetColor(color);
+  parent_color_ = true;
+}
+
+void Control::SetAlign(Align align) {
+  align_ = align;
+  if (parent_) parent_->Realign();
+}
+
+// ---- Container ----
+
+Fl_Group* Container::Group() const {
+  return static_cast<Fl_Group*>(widget_);
+}
+
+int Container::OriginX() const {
+  return widget_->x();
+}
+int Container::OriginY() const {
+  return widget_->y();
+}
+
+void Container::Add(Control& child) {
+  if (child.Native()) Group()->add(child.Native());
+  children_.push_back(&child);
+}
+
+void Container::Remove(Control& child) {
+  children_.erase(std::remove(children_.begin(), children_.end(), &child), children_.end());
+  tab_order_.erase(std::remove(tab_order_.begin(), tab_order_.end(), &child), tab_order_.end());
+}
+
+void Container::SetTabOrder(const std::vector<Control*>& order) {
+  tab_order_.clear();
+  for (Control* c : order)
+    if (c->Parent() == this) tab_order_.push_back(c);
+}
+
+std::vector<Control*> Container::TabOrder() const {
+  std::vector<Control*> out = tab_order_;
+  for (Control* c : children_)
+    if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
+  return out;
+}
+
+namespace {
+
+// The visible, enabled tab stops under `c` in tab order, depth first through containers.
+void TabRing(const Container& c, std::vector<Control*>& out) {
+  for (Control* k : c.TabOrder()) {
+    if (!k->Visible() || !k->Native() || !k->Native()->active()) continue;
+    if (const auto* inner = dynamic_cast<const Container*>(k))
+      TabRing(*inner, out);
+    else if (k->TabStop())
+      out.push_back(k);
+  }
+}
+
+}  // namespace
+
+bool Container::SelectNext(bool forward) {
+  // FLTK's own navigation stops at the edge of a nested group when its parent has nothing
+  // else that takes the focus; a form's tab order goes round instead.
+  std::vector<Control*> ring;
+  TabRing(*this, ring);
+  const size_t n = ring.size();
+  if (n == 0) return false;
+  const auto at = std::find_if(ring.begin(), ring.end(), [](Control* c) { return c->Focused(); });
+  size_t next = forward ? 0 : n - 1;  // from outside: the first, or with Shift the last
+  if (at != ring.end()) {
+    const size_t i = static_cast<size_t>(at - ring.begin());
+    next = forward ? (i + 1) % n : (i + n - 1) % n;
+  }
+  ring[next]->SetFocus();
+  return true;
+}
+
+int Container::ClientWidth() const {
+  return widget_->w();
+}
+int Container::ClientHeight() const {
+  return widget_->h();
+}
+
+void Container::Realign() {
+  // A bevelled frame takes one pixel on each side of the client area.
+  const int inset =
+      widget_->box() == FL_FLAT_BOX || widget_->box() == FL_NO_BOX || dynamic_cast<Form*>(this) ? 0
+                                                                                                : 1;
+  int left = inset, top = inset, right = ClientWidth() - inset, bottom = ClientHeight() - inset;
+  for (Control* c : children_)
+    if (c->GetAlign() == Align::Top && c->Visible()) {
+      c->SetBounds(left, top, right - left, c->Height());
+      top += c->Height();
+    }
+  for (Control* c : children_)
+    if (c->GetAlign() == Align::Right && c->Visible()) {
+      c->SetBounds(right - c->Width(), top, c->Width(), std::max(bottom - top, 0));
+      right -= c->Width();
+    }
+  for (Control* c : children_)
+    if (c->GetAlign() == Align::Client && c->Visible())
+      c->SetBounds(left, top, std::max(right - left, 0), std::max(bottom - top, 0));
+  for (Control* c : children_)
+    if (auto* inner = dynamic_cast<Container*>(c)) inner->Realign();
+}
+
+void Container::SetColor(Color color) {
+  Control::SetColor(color);
+  for (Control* c : children_) c->ParentColorChanged(color);
+}
+
+void Container::ParentColorChanged(Color color) {
+  if (!parent_color_) return;
+  SetColor(color);
+  parent_color_ = true;
+}
+
+}  // namespace form

@@ -1,0 +1,149 @@
+// Push, toggle and radio buttons, and check boxes.
+#include <FL/Fl.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Check_Button.H>
+#include <FL/Fl_Toggle_Button.H>
+
+#include "form/application.h"
+#include "form/controls.h"
+#include "form/fltk/controls_native.h"
+#include "form/fltk/fonts.h"
+#include "form/form.h"
+
+namespace form {
+
+// ---- Button ----
+
+Button::Button(Container& parent, int left, int top, int width, int height,
+               const std::string& caption)
+    : Button(parent, new Fl_Button(0, 0, width, height), caption) {
+  SetBounds(left, top, width, height);
+}
+
+Button::Button(Container& parent, Fl_Widget* widget, const std::string& caption)
+    : Control(parent, widget) {
+  tab_stop_ = true;
+  widget_->callback(Callback, this);
+  widget_->box(FL_UP_BOX);
+  widget_->color(ToFl(clBtnFace));
+  color_ = clBtnFace;
+  SetFont(Font{});
+  SetCaption(caption);
+}
+
+void Button::SetCaption(const std::string& caption) {
+  caption_ = caption;
+  // FLTK reads '&' and '@' in labels as markup; these captions are plain text.
+  std::string shown;
+  for (char c : caption_) {
+    if (c == '@') shown += '@';
+    shown += c;
+  }
+  widget_->copy_label(shown.c_str());
+  widget_->redraw();
+}
+
+void Button::SetFont(const Font& font) {
+  Control::SetFont(font);
+}
+
+void Button::SetDefault(bool is_default) {
+  static_cast<Fl_Button*>(widget_)->shortcut(is_default ? FL_Enter : 0);
+}
+
+void Button::SetFlat(bool flat) {
+  auto* b = static_cast<Fl_Button*>(widget_);
+  b->box(flat ? FL_BORDER_BOX : FL_UP_BOX);
+  b->down_box(flat ? FL_BORDER_BOX : FL_DOWN_BOX);
+  // FLTK fills a button's down box with its selection colour.
+  if (flat) b->selection_color(ToFl(Rgb(224, 224, 224)));
+  b->redraw();
+}
+
+void Button::Click() {
+  Callback(widget_, this);
+}
+
+void Button::Callback(Fl_Widget*, void* self) {
+  auto* b = static_cast<Button*>(self);
+  Fire([b] {
+    if (b->OnClick) b->OnClick(*b);
+  });
+  if (b->modal_result_ != mrNone)
+    if (Form* f = FormOf(b)) f->SetModalResult(b->modal_result_);
+}
+
+// ---- ToggleButton ----
+
+namespace {
+Fl_Button* NewToggle(int w, int h, ToggleButton::Kind kind) {
+  auto* b = new Fl_Toggle_Button(0, 0, w, h);
+  if (kind == ToggleButton::Kind::Radio) b->type(FL_RADIO_BUTTON);
+  return b;
+}
+}  // namespace
+
+ToggleButton::ToggleButton(Container& parent, int left, int top, int width, int height,
+                           const std::string& caption, Kind kind)
+    : Button(parent, NewToggle(width, height, kind), caption) {
+  SetBounds(left, top, width, height);
+  widget_->box(FL_UP_BOX);
+  static_cast<Fl_Button*>(widget_)->down_box(FL_DOWN_BOX);
+  static_cast<Fl_Button*>(widget_)->selection_color(ToFl(Rgb(224, 224, 224)));
+}
+
+bool ToggleButton::Checked() const {
+  return static_cast<Fl_Button*>(widget_)->value() != 0;
+}
+
+void ToggleButton::SetChecked(bool checked) {
+  auto* b = static_cast<Fl_Button*>(widget_);
+  if (checked && b->type() == FL_RADIO_BUTTON)
+    b->setonly();
+  else
+    b->value(checked ? 1 : 0);
+}
+
+// ---- CheckBox ----
+
+CheckBox::CheckBox(Container& parent, int left, int top, int width, int height,
+                   const std::string& caption)
+    : Control(parent, new Fl_Check_Button(0, 0, width, height)) {
+  SetBounds(left, top, width, height);
+  widget_->copy_label(caption.c_str());
+  widget_->box(FL_FLAT_BOX);
+  widget_->color(ToFl(color_));
+  parent_color_ = true;
+  tab_stop_ = true;
+  static_cast<Fl_Button*>(widget_)->down_box(FL_DOWN_BOX);
+  widget_->selection_color(FL_BLACK);
+  SetFont(Font{});
+  widget_->callback(Callback, this);
+}
+
+bool CheckBox::Checked() const {
+  return static_cast<Fl_Button*>(widget_)->value() != 0;
+}
+void CheckBox::SetChecked(bool checked) {
+  static_cast<Fl_Button*>(widget_)->value(checked ? 1 : 0);
+}
+void CheckBox::SetFont(const Font& font) {
+  Control::SetFont(font);
+}
+void CheckBox::SetColor(Color color) {
+  Control::SetColor(color);
+}
+
+void CheckBox::UserToggle() {
+  SetChecked(!Checked());
+  Callback(widget_, this);
+}
+
+void CheckBox::Callback(Fl_Widget*, void* self) {
+  auto* c = static_cast<CheckBox*>(self);
+  Fire([c] {
+    if (c->OnClick) c->OnClick(*c);
+  });
+}
+
+}  // namespace form

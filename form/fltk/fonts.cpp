@@ -1,0 +1,33 @@
+// Font faces: the sans, serif and fixed families that FLTK maps to the installed fonts
+// through fontconfig (DejaVu on a fresh machine).
+#include "form/fltk/fonts.h"
+
+#include <FL/Fl.H>
+#include <FL/fl_draw.H>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+namespace form {
+
+Fl_Font FaceOf(const Font& font) {
+  std::string name = font.name;
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  Fl_Font base = FL_HELVETICA;  // "MS Sans Serif", "Verdana", "Small Fonts", "Arial", ...
+  if (name.find("times") != std::string::npos || name.find("serif") == 0)
+    base = FL_TIMES;
+  else if (name.find("courier") != std::string::npos)
+    base = FL_COURIER;
+  return base + (font.bold ? FL_BOLD : 0) + (font.italic ? FL_ITALIC : 0);
+}
+
+void MeasureText(const Font& font, const std::string& text, int& width, int& height) {
+  fl_open_display();
+  fl_font(FaceOf(font), SizeOf(font));
+  height = 0;
+  fl_measure(text.c_str(), width, height, 0);
+}
+
+}  // namespace form

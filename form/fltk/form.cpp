@@ -1,0 +1,417 @@
+// Forms: the window, its canvas, and the events it hands to the program.
+#include "form/form.h"
+
+#include <FL/Fl.H>
+
+#include <algorithm>
+#include <utility>
+
+#include "form/application.h"
+#include "form/desktop/save_picture.h"
+#include "form/desktop/x_options.h"
+#include "form/fltk/fonts.h"
+#include "form/fltk/form_window.h"
+
+namespace form {
+
+struct Form::Presenter : form::Presenter {
+  using form::Presenter::Presenter;
+};
+
+Presenter& FormWindow::GetPresenter() {
+  return *form_.presenter_;
+}
+
+Form::Form(int client_width, int client_height, const std::string& caption) : caption_(caption) {
+  auto* w = new FormWindow(*this, std::max(client_width, 1), std::max(client_height, 1),
+                           caption_.c_str());
+  Adopt(w);
+  color_ = clBtnFace;
+  w->color(ToFl(color_));
+  blank_ = color_;
+  blank_w_ = w->w();
+  blank_h_ = w->h();
+  presenter_ = std::make_unique<Presenter>(w);
+  if (Application* app = Application::Current()) app->AddForm(this);
+}
+
+Form::~Form() {
+  HandlerBlock block;  // the program's part of the form is gone already
+  if (Application* app = Application::Current()) app->RemoveForm(this);
+  presenter_.reset();
+  // Children are owned by their own members; keep FLTK from deleting them with the window.
+  Fl_Group* g = Group();
+  while (g->children() > 0) g->remove(g->child(0));
+  delete widget_;
+  widget_ = nullptr;
+}
+
+int Form::OriginX() const {
+  return 0;
+}
+int Form::OriginY() const {
+  return 0;
+}
+
+void Form::SetCaption(const std::string& caption) {
+  caption_ = caption;
+  static_cast<Fl_Window*>(widget_)->copy_label(caption_.c_str());
+}
+
+void Form::SetPosition(int left, int top) {
+  widget_->position(left, top);
+}
+
+void Form::CenterOnScreen() {
+  int x, y, w, h;
+  if (Application* app = Application::Current(); app && app->Headless()) return;
+  Fl::screen_work_area(x, y, w, h);
+  widget_->position(x + (w - widget_->w()) / 2, y + (h - widget_->h()) / 2);
+}
+
+void Form::SetClientSize(int width, int height) {
+  widget_->size(std::max(width, 1), std::max(height, 1));
+  KeepSizeRange();
+}
+
+void Form::Maximize() {
+  Application* app = Application::Current();
+  if (app && app->Headless()) {
+    widget_->resize(0, 0, 1280, 1024);
+    return;
+  }
+  // Where a window manager runs, the window takes its maximised state: the manager fills the
+  // work area around its own decorations, and restoring gives back the form's own size.
+  if (WindowManagerRunning()) {
+    auto* w = static_cast<Fl_Window*>(widget_);
+    if (w->shown())
+      RequestMaximized(w, false);
+    else
+      maximize_on_show_ = true;
+    return;
+  }
+  int x, y, w, h;
+  Fl::screen_work_area(x, y, w, h);
+  widget_->resize(x, y, w, h);
+  KeepSizeRange();
+}
+
+void Form::FocusFirst() {
+  // The children are drawn in the order they were made, which need not be the tab order:
+  // the first show gives the focus to the first control in tab order, not to the first made.
+  if (std::exchange(focus_placed_, true)) return;
+  if (!(Fl::focus() && widget_->contains(Fl::focus()))) SelectNext(true);
+}
+
+void Form::KeepSizeRange() {
+  // FLTK pins the size of a window without a resizable child whenever the program sizes it.
+  if (resizable_) static_cast<Fl_Window*>(widget_)->size_range(1, 1, 0, 0);
+}
+
+void Form::SetColor(Color color) {
+  Container::SetColor(color);
+  canvas_.SetBrushColor(color);
+}
+
+void Form::SetFont(const Font& font) {
+  Control::SetFont(font);
+}
+
+void Form::SetResizable(bool resizable) {
+  resizable_ = resizable;
+  auto* w = static_cast<Fl_Window*>(widget_);
+  if (resizable)
+    w->size_range(1, 1, 0, 0);
+  else
+    w->size_range(w->w(), w->h(), w->w(), w->h());
+}
+
+Bounds Form::PictureBounds() const {
+  if (picture_area_) {
+    const Fl_Widget* w = picture_area_->Native();
+    return {w->x(), w->y(), w->w(), w->h()};
+  }
+  int top = 0;
+  for (const Control* c : children_)
+    if (c->GetAlign() == Align::Top && c->Visible()) top = std::max(top, c->Top() + c->Height());
+  return {0, top, widget_->w(), std::max(widget_->h() - top, 0)};
+}
+
+void Form::SetPictureSize(int width, int height) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  // The controls beside the picture take about what they take now; a step or two more settles
+  // a layout that does not grow in step with the window.
+  const Bounds now = PictureBounds();
+  int cw = now.width > 0 ? width + widget_->w() - now.width : width;
+  int ch = now.height > 0 ? height + widget_->h() - now.height : height;
+  for (int i = 0; i < 4; ++i) {
+    SetClientSize(cw, ch);
+    const Bounds p = PictureBounds();
+    if (p.width == width && p.height == height) return;
+    cw = std::max(cw + width - p.width, 1);
+    ch = std::max(ch + height - p.height, 1);
+  }
+}
+
+void Form::ApplyStartPlacement(bool headless) {
+  const std::optional<StartPlacement> p = form::TakeStartPlacement();
+  if (!p) return;
+  if (p->width > 0 || p->height > 0)
+    SetClientSize(p->width > 0 ? p->width : widget_->w(), p->height > 0 ? p->height : widget_->h());
+  if (p->picture_width > 0) SetPictureSize(p->picture_width, p->picture_height);
+  // A size asked for wins over opening maximised.
+  if (p->width > 0 || p->height > 0 || p->picture_width > 0) maximize_on_show_ = false;
+  if (!p->placed || headless) return;
+  int x = p->x, y = p->y;
+  if (p->from_right) x += Fl::w() - widget_->w();
+  if (p->from_bottom) y += Fl::h() - widget_->h();
+  screen_center_ = false;
+  static_cast<FormWindow*>(widget_)->PlaceAt(x, y);
+}
+
+void Form::Show() {
+  Application* app = Application::Current();
+  const bool headless = app && app->Headless();
+  ApplyStartPlacement(headless);
+  if (headless) return;
+  if (screen_center_) CenterOnScreen();
+  auto* w = static_cast<Fl_Window*>(widget_);
+  Fl_Window* owner = Fl::first_window();
+  ShowWithXOptions(w);
+  KeepSizeRange();  // a size set by the program pins FLTK's size range
+  if (dialog_frame_) SetDialogHints(w, dialog_owned_ ? owner : nullptr);
+  FocusFirst();
+  if (maximize_on_show_) {
+    maximize_on_show_ = false;
+    RequestMaximized(w, true);
+  }
+}
+
+bool Form::Shown() const {
+  // A minimised window is unmapped, and FLTK then clears visible(); the form stays shown.
+  return static_cast<Fl_Window*>(widget_)->shown();
+}
+
+int Form::ShowModal() {
+  modal_result_ = mrNone;
+  Application* app = Application::Current();
+  if (app && app->Headless()) return mrCancel;
+  auto* w = static_cast<Fl_Window*>(widget_);
+  if (screen_center_) CenterOnScreen();
+  w->set_modal();
+  Fl_Window* owner = Fl::first_window();
+  w->show();
+  if (dialog_frame_) SetDialogHints(w, dialog_owned_ ? owner : nullptr);
+  FocusFirst();
+  modal_ = true;
+  while (w->shown() && modal_result_ == mrNone) Fl::wait(1e20);
+  modal_ = false;
+  w->hide();
+  if (modal_result_ == mrNone) modal_result_ = mrCancel;
+  return modal_result_;
+}
+
+void Form::SetModalResult(int result) {
+  modal_result_ = result;
+  if (result != mrNone && modal_) widget_->hide();
+}
+
+void Form::Close() {
+  HandleClose();
+}
+
+void Form::HandleClose() {
+  bool close = true;
+  Fire([&] { close = !OnCloseQuery || OnCloseQuery(*this); });
+  if (!close) return;
+  if (modal_) modal_result_ = mrCancel;
+  widget_->hide();
+  if (OnClose) Fire([&] { OnClose(*this); });
+}
+
+bool Form::HandleKey(int key, ShiftState s) {
+  if (full_screen_keys_ && (key == kF11 || (key == kEscape && full_screen_ && escape_leaves_))) {
+    SetFullScreen(key == kF11 && !full_screen_);
+    return true;
+  }
+  bool handled = false;
+  if (OnKeyDown) Fire([&] { handled = OnKeyDown(*this, key); });
+  if (handled || !s.ctrl || s.alt || (key != 'W' && key != 'Q')) return handled;
+  // The keys people expect of a desktop program where the form gives them no meaning of
+  // its own: close this window, or quit (this window, then the main one).
+  HandleClose();
+  Application* app = Application::Current();
+  Form* main = app ? app->MainForm() : nullptr;
+  if (key == 'Q' && main && main != this && main->Shown()) main->HandleClose();
+  return true;
+}
+
+void Form::SetSavePicture(const std::string& program, DrawingArea area) {
+  picture_program_ = program;
+  picture_ = std::move(area);
+}
+
+std::string Form::SavePicture() {
+  return picture_ ? form::SavePicture(picture_program_, picture_) : "";
+}
+
+Canvas& Form::GetCanvas() {
+  if (!canvas_made_) {
+    canvas_made_ = true;
+    canvas_.Resize(blank_w_, blank_h_, blank_);
+  }
+  return canvas_;
+}
+
+void Form::MarkCanvasDirty() {
+  if (canvas_made_)
+    canvas_.MarkDirty();
+  else
+    blank_dirty_ = true;
+}
+
+void Form::HandleResize() {
+  const int w = widget_->w(), h = widget_->h();
+  if (!canvas_made_ && (w > blank_w_ || h > blank_h_) && color_ != blank_) GetCanvas();
+  if (canvas_made_) {
+    // The window's background is painted afresh at a new size: a picture drawn for the old
+    // one would not fit the new mapping. (Only an uncovered window shows its picture again.)
+    canvas_.Resize(0, 0, color_);
+    canvas_.Resize(w, h, color_);
+  } else {
+    blank_w_ = std::max(w, 0);
+    blank_h_ = std::max(h, 0);
+    blank_dirty_ = true;
+  }
+  Realign();
+  if (OnResize) Fire([&] { OnResize(*this); });
+}
+
+bool Form::OverChild(int x, int y) const {
+  for (Control* c : children_) {
+    if (!c->Visible() || c->PassesMouse()) continue;
+    if (x >= c->Left() && x < c->Left() + c->Width() && y >= c->Top() && y < c->Top() + c->Height())
+      return true;
+  }
+  return false;
+}
+
+void Form::RegisterPaintBox(PaintBox* box) {
+  paint_boxes_.push_back(box);
+}
+
+void Form::UnregisterPaintBox(PaintBox* box) {
+  paint_boxes_.erase(std::remove(paint_boxes_.begin(), paint_boxes_.end(), box),
+                     paint_boxes_.end());
+}
+
+namespace {
+
+// The parts of [0, w) x [0, h) not covered by the given rectangles, as horizontal bands.
+std::vector<Rect> Uncovered(int w, int h, const std::vector<Rect>& covers) {
+  std::vector<int> ys{0, h};
+  for (const Rect& r : covers) {
+    ys.push_back(std::clamp(r.y, 0, h));
+    ys.push_back(std::clamp(r.y + r.h, 0, h));
+  }
+  std::sort(ys.begin(), ys.end());
+  ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+  std::vector<Rect> out;
+  for (size_t i = 0; i + 1 < ys.size(); ++i) {
+    const int y0 = ys[i], y1 = ys[i + 1];
+    std::vector<std::pair<int, int>> spans;
+    for (const Rect& r : covers)
+      if (r.y <= y0 && r.y + r.h >= y1) spans.emplace_back(r.x, r.x + r.w);
+    std::sort(spans.begin(), spans.end());
+    int x = 0;
+    for (auto [a, b] : spans) {
+      if (a > x) out.push_back({x, y0, std::min(a, w) - x, y1 - y0});
+      x = std::max(x, b);
+      if (x >= w) break;
+    }
+    if (x < w) out.push_back({x, y0, w - x, y1 - y0});
+  }
+  out.erase(std::remove_if(out.begin(), out.end(), [](const Rect& r) { return r.w <= 0; }),
+            out.end());
+  return out;
+}
+
+}  // namespace
+
+void Form::Present() {
+  if (!Shown() || !widget_->visible()) return;  // nothing to copy to while minimised
+  bool any = false;
+  if (canvas_made_ ? canvas_.TakeDirty() : std::exchange(blank_dirty_, false)) {
+    std::vector<Rect> covers;
+    for (Control* c : children_)
+      if (c->Visible()) covers.push_back({c->Left(), c->Top(), c->Width(), c->Height()});
+    const std::vector<Rect> rects = Uncovered(widget_->w(), widget_->h(), covers);
+    if (canvas_made_) {
+      presenter_->Blit(canvas_, 0, 0, rects);
+    } else {
+      const uint32_t native = Canvas::ToNative(blank_);
+      for (Rect r : rects) {
+        r.w = std::min(r.w, blank_w_ - r.x);
+        r.h = std::min(r.h, blank_h_ - r.y);
+        if (r.w <= 0 || r.h <= 0) continue;
+        presenter_->Show(r, [native](uint32_t* rows, size_t stride, int w, int h) {
+          for (int y = 0; y < h; ++y) std::fill_n(rows + y * stride, w, native);
+        });
+      }
+    }
+    any = !rects.empty();
+  }
+  for (PaintBox* box : paint_boxes_) {
+    if (!box->GetCanvas().TakeDirty() || !box->Native()->visible_r()) continue;
+    Fl_Widget* w = box->Native();
+    presenter_->Blit(box->GetCanvas(), w->x(), w->y(), {{w->x(), w->y(), w->w(), w->h()}});
+    any = true;
+  }
+  if (!any) return;
+  // A pixel area shows the figure itself, with its own pictures.
+  Application* app = Application::Current();
+  if (app && app->ShowsFrameRate() && !dynamic_cast<PixelArea*>(picture_area_)) {
+    const Bounds b = PictureBounds();
+    presenter_->Overlay({b.left, b.top, b.width, b.height}, app->FrameRate());
+  }
+  presenter_->Finish();
+}
+
+// ---- simulated input ----
+
+void Form::SimulateMouseDown(MouseButton b, int x, int y, ShiftState s) {
+  if (OverChild(x, y)) return;
+  if (b == MouseButton::Left) pressed_left_ = true;
+  if (OnMouseDown) OnMouseDown(*this, b, s, x, y);
+}
+
+void Form::SimulateMouseMove(int x, int y, ShiftState s) {
+  if (!pressed_left_ && OverChild(x, y)) return;
+  if (OnMouseMove) OnMouseMove(*this, s, x, y);
+}
+
+void Form::SimulateMouseUp(MouseButton b, int x, int y, ShiftState s) {
+  const bool was_pressed = pressed_left_;
+  if (b == MouseButton::Left) pressed_left_ = false;
+  if (!was_pressed && b == MouseButton::Left) return;
+  if (OnMouseUp) OnMouseUp(*this, b, s, x, y);
+}
+
+void Form::SimulateClick(int x, int y) {
+  SimulateMouseDown(MouseButton::Left, x, y);
+  const bool on_client = pressed_left_;
+  SimulateMouseUp(MouseButton::Left, x, y);
+  if (on_client && OnClick) OnClick(*this);
+}
+
+void Form::SimulateResize(int client_width, int client_height) {
+  widget_->size(std::max(client_width, 0), std::max(client_height, 0));
+  KeepSizeRange();
+}
+
+bool Form::SimulateKey(int key, ShiftState s) {
+  return HandleKey(key, s);
+}
+
+}  // namespace form
