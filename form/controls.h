@@ -1,5 +1,7 @@
 // Controls of the window layer, each a thin owner of one FLTK widget placed in a parent
-// (a form or a panel) at a position in pixels relative to that parent.
+// (a form or a panel) at a position in pixels relative to that parent. A constructor takes the
+// design's place and size, in pixels of a 96-dpi screen, and scales them (form/scale.h);
+// everything read back or set later (Left, Width, SetBounds, ClientWidth) is in screen pixels.
 // offers: panel, label, static text, button, toggle and radio buttons, track bar, check box,
 //         edit field, paint box with its own canvas, read-only text box, bevel, timer;
 //         keyboard focus with a tab order that goes round the whole form;
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "form/canvas.h"
+#include "form/scale.h"
 
 class Fl_Widget;
 class Fl_Group;
@@ -23,7 +26,7 @@ class Container;
 
 // A font by its face name as the forms give it ("MS Sans Serif", "Verdana", "Times New Roman",
 // "Courier New", "Small Fonts"), mapped to an installed face of the same style; `height` is
-// the character height in pixels.
+// the character height in design pixels (scaled as places are).
 struct Font {
   std::string name = "MS Sans Serif";
   int height = 11;
@@ -76,6 +79,12 @@ class Control {
   Control(Container& parent, Fl_Widget* widget);
   Control() = default;  // a form: its window is no one's child
   void Adopt(Fl_Widget* widget) { widget_ = widget; }
+  // Puts the control where the design puts it, at the screen's scale: edge by edge, so that
+  // neighbours in the design stay neighbours.
+  void Place(int left, int top, int width, int height) {
+    SetBounds(Scaled(left), Scaled(top), Scaled(left + width) - Scaled(left),
+              Scaled(top + height) - Scaled(top));
+  }
 
   Container* parent_ = nullptr;
   Fl_Widget* widget_ = nullptr;
@@ -105,6 +114,10 @@ class Container : public Control {
   bool SelectNext(bool forward);
   // Places the aligned children (top, then right, then client) in the client area.
   void Realign();
+  // The smallest client area in which, laid out as Realign does, every child stays whole and
+  // no band covers another: children at a fixed place keep it, bands keep their own minimum,
+  // and what fills the rest (and `stretchy`, wherever it is) may shrink to nothing.
+  void MinimumClientSize(const Control* stretchy, int& width, int& height) const;
   const std::vector<Control*>& Children() const { return children_; }
   int ClientWidth() const;
   int ClientHeight() const;
@@ -116,6 +129,8 @@ class Container : public Control {
 
  protected:
   using Control::Control;
+  // What a bevelled frame takes on each side of the client area.
+  int Inset() const;
   std::vector<Control*> children_;
   std::vector<Control*> tab_order_;  // as set; children left out follow
 };

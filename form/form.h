@@ -67,6 +67,7 @@ enum ModalResultCode { mrNone = 0, mrOk = 1, mrCancel = 2 };
 
 class Form : public Container {
  public:
+  // The client size as designed, scaled as the controls are (form/scale.h).
   Form(int client_width, int client_height, const std::string& caption);
   ~Form() override;
 
@@ -84,8 +85,13 @@ class Form : public Container {
   int OriginX() const override;
   int OriginY() const override;
   void SetFont(const Font& font) override;
-  // Whether the user may resize the window; FLTK's default is a fixed size.
+  // Whether the user may resize the window; FLTK's default is a fixed size. A resizable
+  // window is kept at MinimumSize or larger.
   void SetResizable(bool resizable);
+  // The smallest client size in which every control stays whole and apart as the form lays
+  // them out (Container::MinimumClientSize), the picture area shrinking to nothing; lower
+  // where the command line's --size asked for a smaller window.
+  void MinimumSize(int& width, int& height) const;
   // A dialog's frame: the window manager is told it is a dialog, kept with `owner` (by
   // default the window that is active when it shows; none for a box of its own) and given no
   // minimise or maximise box. Set before showing.
@@ -202,6 +208,8 @@ class Form : public Container {
   bool dialog_frame_ = false;
   bool dialog_owned_ = true;
   bool escape_leaves_ = true;
+  int floor_w_ = 0;  // a smaller size that --size asked for; 0: none
+  int floor_h_ = 0;
   Control* picture_area_ = nullptr;
   std::string picture_program_;
   DrawingArea picture_;

@@ -67,13 +67,13 @@ CAboutDlg::CAboutDlg()
     OnCancel();
     return true;
   };
-  // The program icon beside the text.
-  constexpr int kIconSize = 32;
-  const std::vector<form::Color> icon = YoyoIcon(kIconSize);
+  // The program icon beside the text, at the controls' scale.
+  const int size = form::Scaled(32);
+  const std::vector<form::Color> icon = YoyoIcon(size);
   form::Canvas& c = GetCanvas();
-  const int left = DialogX(11), top = DialogY(17) - kIconSize / 2;
-  for (int y = 0; y < kIconSize; ++y)
-    for (int x = 0; x < kIconSize; ++x) c.SetPixel(left + x, top + y, icon[y * kIconSize + x]);
+  const int left = form::Scaled(DialogX(11)), top = form::Scaled(DialogY(17)) - size / 2;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) c.SetPixel(left + x, top + y, icon[y * size + x]);
 }
 
 void CAboutDlg::OnCancel() {
@@ -265,10 +265,12 @@ void CYoyoDlg::OnNew() {
 }
 
 void CYoyoDlg::OnSize(int cx, int cy) {
+  // The strip's 75 pixels are design pixels, scaled as the strip is.
   if (pictureOnly)
     DrawArea.SetBounds(0, 0, std::max(cx, 1), std::max(cy, 1));
   else
-    DrawArea.SetBounds(DialogX(51), DialogY(0), std::max(cx - 75, 1), std::max(cy, 1));
+    DrawArea.SetBounds(form::Scaled(DialogX(51)), form::Scaled(DialogY(0)),
+                       std::max(cx - form::Scaled(75), 1), std::max(cy, 1));
   // Unchecked by design: a renderer that cannot rebuild stays not ready and draws nothing.
   renderer.Rebuild();
 }

@@ -28,6 +28,22 @@ bool ParseInt(const char* s, long long lo, long long hi, long long& out) {
   return true;
 }
 
+// A real number as C reads it, whatever the locale, within [lo, hi]: digits, one point, an
+// exponent; no hex, inf or nan.
+bool ParseReal(const char* s, double lo, double hi, double& out) {
+  const std::string text = s ? s : "";
+  if (text.empty() || text.size() > 64 ||
+      text.find_first_not_of("0123456789+-.eE") != std::string::npos)
+    return false;
+  std::istringstream in(text);
+  in.imbue(std::locale::classic());
+  double v = 0.0;
+  if (!(in >> v) || in.peek() != std::char_traits<char>::eof() || !(v >= lo && v <= hi))
+    return false;
+  out = v;
+  return true;
+}
+
 bool ParseSize(const char* s, int& w, int& h) {
   const char* x = std::strchr(s, 'x');
   if (!x) return false;
@@ -112,6 +128,11 @@ const Row kRows[] = {
        return true;
      },
      "a whole number from 0 to 10000"},
+    {"scale", 0, "F", kWindowOnly,
+     "the controls' and fonts' scale, 0.5..4 (default: the screen's Xft.dpi, else its DPI, "
+     "over 96, in quarter steps)",
+     [](const char* v, Options& o) { return ParseReal(v, 0.5, 4.0, o.scale); },
+     "a number from 0.5 to 4"},
     {"record", 0, "FILE", 0,
      "write the frames shown to FILE as an animated WebP (also with --headless)",
      [](const char* v, Options& o) { return *v ? (o.record = v, true) : false; }, "a file name"},
@@ -224,13 +245,7 @@ bool ReadSetting(const Setting& s, const std::string& text, GivenSetting& out) {
     out.number = static_cast<double>(n);
     return true;
   }
-  std::istringstream in(text);
-  in.imbue(std::locale::classic());
-  double v = 0.0;
-  if (!(in >> v) || in.peek() != std::char_traits<char>::eof() || !(v >= s.lo && v <= s.hi))
-    return false;
-  out.number = v;
-  return true;
+  return ParseReal(text.c_str(), s.lo, s.hi, out.number);
 }
 
 // The toolkit's options that take a value, with the shortest prefix the toolkit accepts.

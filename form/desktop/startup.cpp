@@ -3,6 +3,7 @@
 #include "form/desktop/startup.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Tooltip.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_ask.H>
 #include <FL/x.H>
@@ -14,8 +15,10 @@
 #include <utility>
 #include <vector>
 
+#include "form/desktop/screen_scale.h"
 #include "form/desktop/signals.h"
 #include "form/desktop/x_options.h"
+#include "form/scale.h"
 
 namespace form {
 namespace {
@@ -158,6 +161,12 @@ std::optional<int> ReadCommandLine(int argc, const char* const* argv, const std:
     return 1;
   }
   fl_open_display(display);
+  // The window's controls and fonts at the screen's scale; tooltips and menus follow it.
+  const char* resources = XResourceManagerString(display);
+  const int screen = DefaultScreen(display);
+  SetScale(ChooseScale(opt.scale, resources ? resources : "", DisplayWidth(display, screen),
+                       DisplayWidthMM(display, screen)));
+  Fl_Tooltip::size(Scaled(FL_NORMAL_SIZE));
   return std::nullopt;
 }
 

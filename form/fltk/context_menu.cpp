@@ -5,6 +5,7 @@
 #include <FL/Fl_Menu_Item.H>
 
 #include "form/application.h"
+#include "form/scale.h"
 
 namespace form {
 
@@ -15,6 +16,7 @@ int PopupMenu(const std::vector<std::string>& items) {
   for (size_t i = 0; i < items.size(); ++i) {
     menu[i] = Fl_Menu_Item{};
     menu[i].text = items[i].c_str();
+    menu[i].labelsize(Scaled(FL_NORMAL_SIZE));
   }
   menu.back() = Fl_Menu_Item{};
   const Fl_Menu_Item* chosen = menu[0].popup(Fl::event_x(), Fl::event_y());

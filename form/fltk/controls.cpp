@@ -204,11 +204,15 @@ int Container::ClientHeight() const {
   return widget_->h();
 }
 
-void Container::Realign() {
+int Container::Inset() const {
   // A bevelled frame takes one pixel on each side of the client area.
-  const int inset =
-      widget_->box() == FL_FLAT_BOX || widget_->box() == FL_NO_BOX || dynamic_cast<Form*>(this) ? 0
-                                                                                                : 1;
+  const bool plain = widget_->box() == FL_FLAT_BOX || widget_->box() == FL_NO_BOX ||
+                     dynamic_cast<const Form*>(this);
+  return plain ? 0 : 1;
+}
+
+void Container::Realign() {
+  const int inset = Inset();
   int left = inset, top = inset, right = ClientWidth() - inset, bottom = ClientHeight() - inset;
   for (Control* c : children_)
     if (c->GetAlign() == Align::Top && c->Visible()) {
@@ -225,6 +229,41 @@ void Container::Realign() {
       c->SetBounds(left, top, std::max(right - left, 0), std::max(bottom - top, 0));
   for (Control* c : children_)
     if (auto* inner = dynamic_cast<Container*>(c)) inner->Realign();
+}
+
+void Container::MinimumClientSize(const Control* stretchy, int& width, int& height) const {
+  const int inset = Inset();
+  int fixed_w = 0, fixed_h = 0;  // the children that keep their place
+  int top_h = 0, top_w = 0;      // the bands along the top, stacked
+  int right_w = 0, right_h = 0;  // the bands along the right, side by side
+  int rest_w = 0, rest_h = 0;    // what fills the rest
+  // Hidden children count too: shown again, they need their room.
+  for (const Control* c : children_) {
+    if (c == stretchy) continue;
+    int own_w = 0, own_h = 0;
+    if (const auto* inner = dynamic_cast<const Container*>(c))
+      inner->MinimumClientSize(stretchy, own_w, own_h);
+    switch (c->GetAlign()) {
+      case Align::None:
+        fixed_w = std::max(fixed_w, c->Left() + c->Width() + inset);
+        fixed_h = std::max(fixed_h, c->Top() + c->Height() + inset);
+        break;
+      case Align::Top:
+        top_h += c->Height();
+        top_w = std::max(top_w, own_w);
+        break;
+      case Align::Right:
+        right_w += c->Width();
+        right_h = std::max(right_h, own_h);
+        break;
+      case Align::Client:
+        rest_w = std::max(rest_w, own_w);
+        rest_h = std::max(rest_h, own_h);
+        break;
+    }
+  }
+  width = std::max({fixed_w, top_w + 2 * inset, right_w + rest_w + 2 * inset});
+  height = std::max(fixed_h, top_h + std::max(right_h, rest_h) + 2 * inset);
 }
 
 void Container::SetColor(Color color) {

@@ -17,7 +17,7 @@ namespace form {
 Button::Button(Container& parent, int left, int top, int width, int height,
                const std::string& caption)
     : Button(parent, new Fl_Button(0, 0, width, height), caption) {
-  SetBounds(left, top, width, height);
+  Place(left, top, width, height);
 }
 
 Button::Button(Container& parent, Fl_Widget* widget, const std::string& caption)
@@ -86,7 +86,7 @@ Fl_Button* NewToggle(int w, int h, ToggleButton::Kind kind) {
 ToggleButton::ToggleButton(Container& parent, int left, int top, int width, int height,
                            const std::string& caption, Kind kind)
     : Button(parent, NewToggle(width, height, kind), caption) {
-  SetBounds(left, top, width, height);
+  Place(left, top, width, height);
   widget_->box(FL_UP_BOX);
   static_cast<Fl_Button*>(widget_)->down_box(FL_DOWN_BOX);
   static_cast<Fl_Button*>(widget_)->selection_color(ToFl(Rgb(224, 224, 224)));
@@ -109,7 +109,7 @@ void ToggleButton::SetChecked(bool checked) {
 CheckBox::CheckBox(Container& parent, int left, int top, int width, int height,
                    const std::string& caption)
     : Control(parent, new Fl_Check_Button(0, 0, width, height)) {
-  SetBounds(left, top, width, height);
+  Place(left, top, width, height);
   widget_->copy_label(caption.c_str());
   widget_->box(FL_FLAT_BOX);
   widget_->color(ToFl(color_));

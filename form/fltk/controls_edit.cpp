@@ -73,7 +73,7 @@ Edit::Edit(Container& parent, int left, int top, int width, int height, const st
     : Control(parent, nullptr) {
   Adopt(new EditWidget(*this, width, height));
   parent.Group()->add(widget_);
-  SetBounds(left, top, width, height);
+  Place(left, top, width, height);
   tab_stop_ = true;
   static_cast<Fl_Input*>(widget_)->maximum_size(1 << 20);
   color_ = clWhite;

@@ -41,7 +41,7 @@ Panel::Panel(Container& parent, int left, int top, int width, int height)
     : Container(parent, nullptr) {
   Adopt(new PanelWidget(*this, width, height));
   parent.Group()->add(widget_);
-  SetBounds(left, top, width, height);
+  Place(left, top, width, height);
   widget_->color(ToFl(color_));
   parent_color_ = true;
   SetBevel(Bevel::Raised);
@@ -93,7 +93,7 @@ PaintBox::PaintBox(Container& parent, int left, int top, int width, int height)
   Adopt(new PaintBoxWidget(*this, width, height));
   parent.Group()->add(widget_);
   canvas_.Resize(width, height, color_);
-  SetBounds(left, top, width, height);
+  Place(left, top, width, height);
   if (Form* f = FormOf(this)) f->RegisterPaintBox(this);
 }
 
@@ -109,7 +109,7 @@ void PaintBox::SetColor(Color color) {
 
 BevelFrame::BevelFrame(Container& parent, int left, int top, int width, int height)
     : Control(parent, new Fl_Box(0, 0, width, height)) {
-  SetBounds(left, top, width, height);
+  Place(left, top, width, height);
   widget_->box(FL_ENGRAVED_FRAME);
 }
 

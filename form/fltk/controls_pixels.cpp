@@ -41,7 +41,7 @@ PixelArea::PixelArea(Container& parent, int left, int top, int width, int height
     : Control(parent, nullptr) {
   Adopt(new PixelAreaWidget(*this, std::max(width, 1), std::max(height, 1)));
   parent.Group()->add(widget_);
-  SetBounds(left, top, width, height);
+  Place(left, top, width, height);
   color_ = clBlack;
   widget_->color(ToFl(color_));
 }

@@ -30,7 +30,7 @@ class LabelWidget : public Fl_Box {
 Label::Label(Container& parent, int left, int top, int width, int height,
              const std::string& caption)
     : Control(parent, new LabelWidget(width, height)) {
-  SetBounds(left, top, width, height);
+  Place(left, top, width, height);
   // Transparent while it takes the parent's colour: a long text may run past its box,
   // as word-wrapped captions do, without a neighbour's background cutting it off.
   widget_->box(FL_NO_BOX);
@@ -84,7 +84,7 @@ void Label::ParentColorChanged(Color color) {
 RichText::RichText(Container& parent, int left, int top, int width, int height,
                    const std::string& text)
     : Control(parent, new Fl_Box(0, 0, width, height)), text_(text) {
-  SetBounds(left, top, width, height);
+  Place(left, top, width, height);
   widget_->box(FL_FLAT_BOX);
   widget_->color(ToFl(color_));
   widget_->copy_label(text_.c_str());

@@ -66,7 +66,7 @@ TrackBar::TrackBar(Container& parent, int left, int top, int width, int height)
     : Control(parent, nullptr) {
   Adopt(new TrackBarWidget(*this, width, height));
   parent.Group()->add(widget_);
-  SetBounds(left, top, width, height);
+  Place(left, top, width, height);
   widget_->color(ToFl(color_));
   tab_stop_ = true;
   parent_color_ = true;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <string>
 
 namespace form {
@@ -26,8 +27,12 @@ Fl_Font FaceOf(const Font& font) {
 void MeasureText(const Font& font, const std::string& text, int& width, int& height) {
   fl_open_display();
   fl_font(FaceOf(font), SizeOf(font));
+  width = Scaled(width);
   height = 0;
   fl_measure(text.c_str(), width, height, 0);
+  // Back in design pixels, rounded up: the text fits the place made for it.
+  width = static_cast<int>(std::ceil(width / Scale()));
+  height = static_cast<int>(std::ceil(height / Scale()));
 }
 
 }  // namespace form

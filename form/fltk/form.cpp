@@ -23,8 +23,8 @@ Presenter& FormWindow::GetPresenter() {
 }
 
 Form::Form(int client_width, int client_height, const std::string& caption) : caption_(caption) {
-  auto* w = new FormWindow(*this, std::max(client_width, 1), std::max(client_height, 1),
-                           caption_.c_str());
+  auto* w = new FormWindow(*this, std::max(Scaled(client_width), 1),
+                           std::max(Scaled(client_height), 1), caption_.c_str());
   Adopt(w);
   color_ = clBtnFace;
   w->color(ToFl(color_));
@@ -105,7 +105,18 @@ void Form::FocusFirst() {
 
 void Form::KeepSizeRange() {
   // FLTK pins the size of a window without a resizable child whenever the program sizes it.
-  if (resizable_) static_cast<Fl_Window*>(widget_)->size_range(1, 1, 0, 0);
+  if (!resizable_) return;
+  int w = 0, h = 0;
+  MinimumSize(w, h);
+  static_cast<Fl_Window*>(widget_)->size_range(w, h, 0, 0);
+}
+
+void Form::MinimumSize(int& width, int& height) const {
+  MinimumClientSize(picture_area_, width, height);
+  if (floor_w_ > 0) width = std::min(width, floor_w_);
+  if (floor_h_ > 0) height = std::min(height, floor_h_);
+  width = std::max(width, 1);
+  height = std::max(height, 1);
 }
 
 void Form::SetColor(Color color) {
@@ -121,7 +132,7 @@ void Form::SetResizable(bool resizable) {
   resizable_ = resizable;
   auto* w = static_cast<Fl_Window*>(widget_);
   if (resizable)
-    w->size_range(1, 1, 0, 0);
+    KeepSizeRange();
   else
     w->size_range(w->w(), w->h(), w->w(), w->h());
 }
@@ -157,9 +168,20 @@ void Form::SetPictureSize(int width, int height) {
 void Form::ApplyStartPlacement(bool headless) {
   const std::optional<StartPlacement> p = form::TakeStartPlacement();
   if (!p) return;
-  if (p->width > 0 || p->height > 0)
-    SetClientSize(p->width > 0 ? p->width : widget_->w(), p->height > 0 ? p->height : widget_->h());
-  if (p->picture_width > 0) SetPictureSize(p->picture_width, p->picture_height);
+  if (p->width > 0 || p->height > 0) {
+    // -geometry within the window's minimum, as a window manager would keep it.
+    int min_w = 1, min_h = 1;
+    if (resizable_) MinimumSize(min_w, min_h);
+    SetClientSize(std::max(p->width > 0 ? p->width : widget_->w(), min_w),
+                  std::max(p->height > 0 ? p->height : widget_->h(), min_h));
+  }
+  if (p->picture_width > 0) {
+    SetPictureSize(p->picture_width, p->picture_height);
+    // The picture is the size asked for even where the controls then do not fit.
+    floor_w_ = widget_->w();
+    floor_h_ = widget_->h();
+    KeepSizeRange();
+  }
   // A size asked for wins over opening maximised.
   if (p->width > 0 || p->height > 0 || p->picture_width > 0) maximize_on_show_ = false;
   if (!p->placed || headless) return;
