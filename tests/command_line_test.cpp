@@ -381,7 +381,7 @@ TEST(ProgramCommandLine, GeometryPlacesTheWindow) {
   int x = 0, y = 0, w = 0, h = 0;
   EXPECT_TRUE(d.WaitFor([&] { return d.Geometry(x, y, w, h) && x == 37 && y == 41; }))
       << x << "," << y;
-  EXPECT_EQ(w, 300);
+  EXPECT_EQ(w, 482);  // held to the width the band's controls need
   EXPECT_EQ(h, 250);
 }
 

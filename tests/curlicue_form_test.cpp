@@ -14,6 +14,7 @@
 #include "curlicue/world_to_pixel.h"
 #include "form/application.h"
 #include "tests/given_settings.h"
+#include "tests/layout_check.h"
 
 namespace {
 
@@ -371,6 +372,20 @@ TEST_F(CurlicueForm, CommandLineSettingsSetThePanel) {
   EXPECT_EQ(f.StartDir, 1);
   EXPECT_FALSE(f.MultMode);
   EXPECT_EQ(f.RootA->mode, 3);
+}
+
+// The panel stays whole at its minimum, at any scale; the spirals' box and the text below the
+// title may go.
+TEST(CurlicueLayout, ControlsStayWholeAndApartAtTheMinimumSize) {
+  for (const double scale : {1.0, 1.5, 2.0}) {
+    SCOPED_TRACE(scale);
+    layout_check::ScaleFor scaled(scale);
+    form::Application app{true};
+    TForm1 f{app};
+    EXPECT_EQ(layout_check::FaultsAtMinimumSize(f), "");
+    EXPECT_EQ(f.PaintBox1.Width(), 0);
+    EXPECT_EQ(f.ClientWidth(), f.Panel1.Width());
+  }
 }
 
 }  // namespace

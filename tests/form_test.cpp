@@ -3,6 +3,7 @@
 #include "form/form.h"
 
 #include <FL/Fl_Group.H>
+#include <FL/Fl_Input.H>
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -12,6 +13,8 @@
 #include "form/canvas.h"
 #include "form/controls.h"
 #include "form/desktop/command_line.h"
+#include "form/desktop/screen_scale.h"
+#include "tests/layout_check.h"
 
 namespace {
 
@@ -366,7 +369,9 @@ TEST(CommandLine, ErrorsNameTheArgumentAndWhatItNeeds) {
       {{"--png", "a.png"}, "--png works only with --headless"},
       {{"--headless", "--fps"}, "--fps does not go with --headless"},
       {{"-display"}, "-display needs a value"},
-      {{"--s", "1"}, "ambiguous option --s (--size, --seed)"},
+      {{"--s", "1"}, "ambiguous option --s (--size, --seed, --scale)"},
+      {{"--scale", "x"}, "--scale needs a number from 0.5 to 4, got 'x'"},
+      {{"--headless", "--scale", "2"}, "--scale does not go with --headless"},
   };
   for (const auto& c : cases) {
     form::Options opt;
@@ -451,7 +456,7 @@ TEST(CommandLine, HelpExplainsEveryOption) {
   for (const char* o :
        {"-h, --help", "--version", "--headless", "--frames N", "--size WxH", "--png FILE",
         "--seed S", "-display", "-geometry", "--root", "--window-id ID", "--fullscreen", "--fps",
-        "--max-fps N", "--record FILE", "--record-fps N"})
+        "--max-fps N", "--record FILE", "--record-fps N", "--scale F"})
     EXPECT_NE(help.find(o), std::string::npos) << o;
   EXPECT_EQ(form::Help("vorn", false).find("--seed"), std::string::npos);
   // Wrapped for a terminal of 80 columns, the long entries too.
@@ -459,6 +464,90 @@ TEST(CommandLine, HelpExplainsEveryOption) {
   for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
   EXPECT_EQ(form::VersionText("vorn").rfind("vorn ", 0), 0u);
   EXPECT_NE(form::VersionText("vorn"), "vorn unknown");
+}
+
+TEST(CommandLine, ScaleTakesANumberFromHalfToFour) {
+  const std::string huge(5000, '2');
+  const struct {
+    std::vector<const char*> args;
+    double scale;  // 0: refused
+  } cases[] = {
+      {{}, 0.0},  // not given: the screen's
+      {{"--scale", "2"}, 2.0},
+      {{"--scale=1.25"}, 1.25},
+      {{"--scale", "0.5"}, 0.5},
+      {{"--scale", "4"}, 4.0},
+      {{"--scale", "3e0"}, 3.0},
+      {{"--scale", "0.49"}, 0.0},
+      {{"--scale", "4.01"}, 0.0},
+      {{"--scale", ""}, 0.0},
+      {{"--scale", "2,5"}, 0.0},
+      {{"--scale", " 2"}, 0.0},
+      {{"--scale", "0x2"}, 0.0},
+      {{"--scale", "nan"}, 0.0},
+      {{"--scale", "inf"}, 0.0},
+      {{"--scale", "1e400"}, 0.0},
+      {{"--scale", huge.c_str()}, 0.0},
+      {{"--scale"}, 0.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? "" : std::string(c.args.back()).substr(0, 20));
+    form::Options opt;
+    std::string error;
+    const bool given = !c.args.empty();
+    EXPECT_EQ(Read(c.args, false, opt, error), !given || c.scale > 0.0);
+    if (!given || c.scale > 0.0) {
+      EXPECT_EQ(opt.scale, c.scale);
+    }
+  }
+}
+
+TEST(Scale, ChosenFromTheOptionXftDpiOrTheScreen) {
+  const struct {
+    double asked;
+    const char* resources;
+    int width_px, width_mm;
+    double scale;
+  } cases[] = {
+      {0.0, "", 1920, 508, 1.0},   // 96 dpi
+      {0.0, "", 2880, 508, 1.5},   // 144 dpi
+      {0.0, "", 3840, 508, 2.0},   // 192 dpi
+      {0.0, "", 1920, 406, 1.25},  // 120 dpi
+      {0.0, "", 1000, 508, 1.0},   // 50 dpi: held to 1
+      {0.0, "", 1920, 0, 1.0},     // no size in millimetres
+      {0.0, "Xft.dpi:\t192\n", 1920, 508, 2.0},  // the desktop's setting wins
+      {0.0, "Xft.antialias:\t1\nXft.dpi:\t144\nXft.hinting:\t1\n", 3840, 508, 1.5},
+      {0.0, "Xft.dpi: 110\n", 1920, 508, 1.25},  // quarter steps
+      {0.0, "Xft.dpi:\t1000\n", 1920, 508, 4.0},  // held to 4
+      {0.0, "Xft.dpi:\tlarge\n", 3840, 508, 2.0},  // unreadable: the screen's
+      {0.0, "Xft.dpiX:\t192\n", 1920, 508, 1.0},
+      {2.5, "Xft.dpi:\t96\n", 1920, 508, 2.5},  // asked for: as given, also below 1
+      {0.5, "", 3840, 508, 0.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.resources);
+    EXPECT_EQ(form::ChooseScale(c.asked, c.resources, c.width_px, c.width_mm), c.scale);
+  }
+}
+
+// Controls that touch in the design touch at any scale, without a gap or an overlap, and the
+// fonts grow with them.
+TEST(Scale, ControlsAndFontsScaleEdgeByEdge) {
+  layout_check::ScaleFor scaled(1.5);
+  form::Application app{true};
+  form::Form f(200, 100, "scaled");
+  form::Button a(f, 0, 0, 25, 10, "a");
+  form::Button b(f, 25, 0, 25, 10, "b");
+  form::Edit e(f, 5, 20, 50, 21, "e");
+  EXPECT_EQ(f.ClientWidth(), 300);
+  EXPECT_EQ(f.ClientHeight(), 150);
+  EXPECT_EQ(a.Left() + a.Width(), b.Left());
+  EXPECT_EQ(a.Width() + b.Width(), 75);
+  EXPECT_EQ(e.Top(), 30);
+  EXPECT_EQ(e.Height(), 32);
+  EXPECT_EQ(a.Native()->labelsize(), 17);  // 11 design pixels
+  e.SetFont(form::Font{"Courier New", 20});
+  EXPECT_EQ(static_cast<Fl_Input*>(e.Native())->textsize(), 30);
 }
 
 TEST(CommandLine, Geometry) {

@@ -13,6 +13,7 @@
 #include "idler/settings.h"
 #include "idler/tform1.h"
 #include "tests/given_settings.h"
+#include "tests/layout_check.h"
 
 namespace {
 
@@ -279,6 +280,17 @@ TEST_F(IdlerForm, CommandLineSettingsSetTrailsAndEraseDelta) {
   EXPECT_FALSE(f.Trails.Checked());
   EXPECT_EQ(f.eraseDelta, INT32_MIN);
   Frames(2);  // the far-off delta steps as any other
+}
+
+// The check box and the hidden fields (shown by their keys) keep their room at any scale.
+TEST(IdlerLayout, ControlsStayWholeAndApartAtTheMinimumSize) {
+  for (const double scale : {1.0, 1.5, 2.0}) {
+    SCOPED_TRACE(scale);
+    layout_check::ScaleFor scaled(scale);
+    form::Application app{true};
+    TForm1 f{app, kSeed};
+    EXPECT_EQ(layout_check::FaultsAtMinimumSize(f), "");
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "form/application.h"
 #include "tests/given_settings.h"
+#include "tests/layout_check.h"
 #include "vorn/settings.h"
 #include "vorn/tform1.h"
 #include "vorn/tokbottomdlg.h"
@@ -243,6 +244,20 @@ TEST_F(VornForm, CommandLineSettingsMoveTheControls) {
   ApplySettings(g, GivenSettings(Settings(), {"--dots", "10000", "--twist", "0.0031"}));
   EXPECT_EQ(g.World->count, 10000);
   EXPECT_EQ(g.TrackBar1.Position(), 1);  // the nearest step of the slider
+}
+
+// Shrunk to its minimum, at any scale, the band keeps its sliders whole and apart; only the
+// dots' area below it goes.
+TEST(VornLayout, ControlsStayWholeAndApartAtTheMinimumSize) {
+  for (const double scale : {1.0, 1.25, 1.5, 2.0}) {
+    SCOPED_TRACE(scale);
+    layout_check::ScaleFor scaled(scale);
+    form::Application app{true};
+    TOKBottomDlg dlg;
+    TForm1 f{app, dlg};
+    EXPECT_EQ(layout_check::FaultsAtMinimumSize(f), "");
+    EXPECT_EQ(f.ClientHeight(), f.TopPanel.Height());
+  }
 }
 
 }  // namespace

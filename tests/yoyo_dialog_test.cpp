@@ -14,6 +14,7 @@
 #include "form/form.h"
 #include "gfx/context.h"
 #include "tests/given_settings.h"
+#include "tests/layout_check.h"
 #include "yoyo/fieldtext.h"
 #include "yoyo/settings.h"
 #include "yoyo/yoyodlg.h"
@@ -278,6 +279,27 @@ TEST_F(DialogTest, LayoutInDialogUnitsAndResizing) {
   dlg->SimulateResize(40, 10);  // narrower than the strip: the area keeps a pixel
   EXPECT_EQ(dlg->DrawArea.Width(), 1);
   dlg->Frame();
+}
+
+// At twice the scale the strip is twice as wide and the drawing area starts and ends where the
+// strip's doubled width says; at its minimum, at any scale, the strip stays whole.
+TEST(DialogLayout, ScaledStripAndMinimumSize) {
+  for (const double scale : {1.0, 1.5, 2.0}) {
+    SCOPED_TRACE(scale);
+    layout_check::ScaleFor scaled(scale);
+    form::Application app{true};
+    CYoyoDlg dlg;
+    if (scale == 2.0) {
+      EXPECT_EQ(dlg.ClientWidth(), 786);
+      EXPECT_EQ(dlg.POV.Width(), 76);
+      EXPECT_EQ(dlg.Field.Left(), 78);
+      EXPECT_EQ(dlg.NumVerts.Top(), 266);
+      dlg.SimulateResize(1000, 600);
+      EXPECT_EQ(dlg.DrawArea.Left(), 154);
+      EXPECT_EQ(dlg.DrawArea.Width(), 850);
+    }
+    EXPECT_EQ(layout_check::FaultsAtMinimumSize(dlg), "");
+  }
 }
 
 TEST_F(DialogTest, FillModeButtons) {
