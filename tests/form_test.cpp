@@ -509,16 +509,16 @@ TEST(Scale, ChosenFromTheOptionXftDpiOrTheScreen) {
     int width_px, width_mm;
     double scale;
   } cases[] = {
-      {0.0, "", 1920, 508, 1.0},   // 96 dpi
-      {0.0, "", 2880, 508, 1.5},   // 144 dpi
-      {0.0, "", 3840, 508, 2.0},   // 192 dpi
-      {0.0, "", 1920, 406, 1.25},  // 120 dpi
-      {0.0, "", 1000, 508, 1.0},   // 50 dpi: held to 1
-      {0.0, "", 1920, 0, 1.0},     // no size in millimetres
+      {0.0, "", 1920, 508, 1.0},                 // 96 dpi
+      {0.0, "", 2880, 508, 1.5},                 // 144 dpi
+      {0.0, "", 3840, 508, 2.0},                 // 192 dpi
+      {0.0, "", 1920, 406, 1.25},                // 120 dpi
+      {0.0, "", 1000, 508, 1.0},                 // 50 dpi: held to 1
+      {0.0, "", 1920, 0, 1.0},                   // no size in millimetres
       {0.0, "Xft.dpi:\t192\n", 1920, 508, 2.0},  // the desktop's setting wins
       {0.0, "Xft.antialias:\t1\nXft.dpi:\t144\nXft.hinting:\t1\n", 3840, 508, 1.5},
-      {0.0, "Xft.dpi: 110\n", 1920, 508, 1.25},  // quarter steps
-      {0.0, "Xft.dpi:\t1000\n", 1920, 508, 4.0},  // held to 4
+      {0.0, "Xft.dpi: 110\n", 1920, 508, 1.25},    // quarter steps
+      {0.0, "Xft.dpi:\t1000\n", 1920, 508, 4.0},   // held to 4
       {0.0, "Xft.dpi:\tlarge\n", 3840, 508, 2.0},  // unreadable: the screen's
       {0.0, "Xft.dpiX:\t192\n", 1920, 508, 1.0},
       {2.5, "Xft.dpi:\t96\n", 1920, 508, 2.5},  // asked for: as given, also below 1

@@ -40,8 +40,8 @@ inline void Leaves(const form::Container& parent, int ox, int oy, std::vector<Bo
 }
 
 inline bool Overlap(const Box& a, const Box& b) {
-  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1 && a.x1 > a.x0 &&
-         a.y1 > a.y0 && b.x1 > b.x0 && b.y1 > b.y0;
+  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1 && a.x1 > a.x0 && a.y1 > a.y0 &&
+         b.x1 > b.x0 && b.y1 > b.y0;
 }
 
 inline std::string Describe(const Box& b) {

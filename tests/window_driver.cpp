@@ -673,6 +673,13 @@ bool WindowDriver::SizeHints(int& min_w, int& min_h, int& max_w, int& max_h) {
   return true;
 }
 
+void WindowDriver::SetResources(const std::string& text) {
+  XChangeProperty(x_->dpy, x_->root, XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(text.data()),
+                  static_cast<int>(text.size()));
+  XSync(x_->dpy, False);
+}
+
 bool WindowDriver::WorkArea(int& x, int& y, int& w, int& h) {
   const auto area = x_->Cardinals(x_->root, "_NET_WORKAREA");
   if (area.size() >= 4) {

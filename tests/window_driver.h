@@ -113,6 +113,9 @@ class WindowDriver {
   static bool Has(const std::vector<std::string>& names, const std::string& name);
   // WM_NORMAL_HINTS min and max size (0 where not set).
   bool SizeHints(int& min_w, int& min_h, int& max_w, int& max_h);
+  // Sets the display's resource database, as xrdb does (RESOURCE_MANAGER on the root window):
+  // "Xft.dpi:\t192\n" for a desktop of 192 dpi. Programs started from then on read it.
+  void SetResources(const std::string& text);
   // The desktop's work area (_NET_WORKAREA), or the whole screen without a window manager.
   bool WorkArea(int& x, int& y, int& w, int& h);
 
