@@ -74,6 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK((opt.width == 0) == (opt.height == 0));
   FUZZ_CHECK(opt.width >= 0 && opt.width <= 16384 && opt.height >= 0 && opt.height <= 16384);
   FUZZ_CHECK(allow_seed || !opt.has_seed);
+  // A scale is the window's: 0 (the screen's) or within 0.5..4.
+  FUZZ_CHECK(opt.scale == 0.0 || (opt.scale >= 0.5 && opt.scale <= 4.0));
+  FUZZ_CHECK(opt.scale == 0.0 || !opt.headless || opt.action != form::Options::Action::kRun);
   // A window may be given a size (its drawing area's); frames, pictures and seeds are headless.
   if (opt.action == form::Options::Action::kRun && !opt.headless)
     FUZZ_CHECK(opt.frames == 1 && opt.png.empty() && !opt.has_seed);
