@@ -53,7 +53,7 @@ struct Options {
   // were shown at, at most 50 a second (headless: 30 a second).
   std::string record;
   int record_fps = 0;
-  // --scale: the controls' scale, 0.5..4; 0 takes the screen's (form/scale.h).
+  // --scale: the controls' scale, 0.5..4; 0 takes the screen's (form/desktop/screen_scale.h).
   double scale = 0.0;
   // The program's own settings in the order given, the program applies them in that order.
   std::vector<GivenSetting> settings;
