@@ -1,6 +1,6 @@
-// Controls of the window layer, each a thin owner of one FLTK widget placed in a parent
-// (a form or a panel) at a position in pixels relative to that parent. A constructor takes the
-// design's place and size, in pixels of a 96-dpi screen, and scales them (form/scale.h);
+// Controls of the window layer, each a thin owner of one widget of the backend's toolkit placed
+// in a parent (a form or a panel) at a position in pixels relative to that parent. A constructor
+// takes the design's place and size, in pixels of a 96-dpi screen, and scales them (form/scale.h);
 // everything read back or set later (Left, Width, SetBounds, ClientWidth) is in screen pixels.
 // offers: panel, label, static text, button, toggle and radio buttons, track bar, check box,
 //         edit field, paint box with its own canvas, read-only text box, bevel, timer;
@@ -17,10 +17,11 @@
 #include "form/canvas.h"
 #include "form/scale.h"
 
-class Fl_Widget;
-class Fl_Group;
-
 namespace form {
+
+// The backend's own widget behind a control (an FLTK widget on the desktop, the record of an
+// HTML element in the browser); only the backend looks inside.
+class NativeWidget;
 
 class Container;
 
@@ -71,14 +72,14 @@ class Control {
   bool PassesMouse() const { return passes_mouse_; }
 
   Container* Parent() const { return parent_; }
-  Fl_Widget* Native() const { return widget_; }
+  NativeWidget* Native() const { return widget_; }
   // Takes the parent's colour unless the control was given its own.
   virtual void ParentColorChanged(Color color);
 
  protected:
-  Control(Container& parent, Fl_Widget* widget);
+  Control(Container& parent, NativeWidget* widget);
   Control() = default;  // a form: its window is no one's child
-  void Adopt(Fl_Widget* widget) { widget_ = widget; }
+  void Adopt(NativeWidget* widget) { widget_ = widget; }
   // Puts the control where the design puts it, at the screen's scale: edge by edge, so that
   // neighbours in the design stay neighbours.
   void Place(int left, int top, int width, int height) {
@@ -87,7 +88,7 @@ class Control {
   }
 
   Container* parent_ = nullptr;
-  Fl_Widget* widget_ = nullptr;
+  NativeWidget* widget_ = nullptr;
   std::string hint_;
   Color color_ = 0;
   Align align_ = Align::None;
@@ -100,7 +101,6 @@ class Control {
 // A control that holds others: a form or a panel. Lays out aligned children when resized.
 class Container : public Control {
  public:
-  Fl_Group* Group() const;
   void Add(Control& child);
   void Remove(Control& child);
   // Keyboard focus moves through the children in this order (those left out follow, in the
@@ -185,10 +185,10 @@ class Button : public Control {
   std::function<void(Button&)> OnClick;
 
  protected:
-  Button(Container& parent, Fl_Widget* widget, const std::string& caption);
+  Button(Container& parent, NativeWidget* widget, const std::string& caption);
 
  private:
-  static void Callback(Fl_Widget*, void* self);
+  static void Callback(void* self);
   std::string caption_;
   int modal_result_ = 0;
 };
@@ -225,7 +225,7 @@ class TrackBar : public Control {
 
  private:
   friend class TrackBarWidget;
-  static void Callback(Fl_Widget*, void* self);
+  static void Callback(void* self);
   int min_ = 0;
   int max_ = 1000;
   int line_size_ = 1;
@@ -247,7 +247,7 @@ class CheckBox : public Control {
   std::function<void(CheckBox&)> OnClick;
 
  private:
-  static void Callback(Fl_Widget*, void* self);
+  static void Callback(void* self);
 };
 
 // A one-line text field. OnChange fires when the user edits the text and also when the
@@ -275,7 +275,7 @@ class Edit : public Control {
 
  private:
   friend class EditWidget;
-  static void Callback(Fl_Widget*, void* self);
+  static void Callback(void* self);
   // Whether a digits-only field refuses `text`, typed by one key or `pasted`.
   bool Refuses(const char* text, int length, bool pasted) const;
   bool digits_only_ = false;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "form/application.h"
+#include "form/fltk/controls_native.h"
 #include "form/fps_overlay.h"
 #include "gfx/egl.h"
 #include "gfx/gl_view.h"
@@ -225,7 +226,7 @@ class WindowPlatform : public Context::Platform {
 
 Result GlView::CreateWindowContext(std::unique_ptr<Context>& out) {
   if (!window_) {
-    auto* group = static_cast<Fl_Group*>(Native());
+    auto* group = static_cast<Fl_Group*>(form::FlOf(Native()));
     window_ = new Window(*this, group->w(), group->h());
     group->add(window_);
     group->resizable(window_);

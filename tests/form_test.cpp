@@ -14,6 +14,7 @@
 #include "form/controls.h"
 #include "form/desktop/command_line.h"
 #include "form/desktop/screen_scale.h"
+#include "form/fltk/controls_native.h"
 #include "tests/layout_check.h"
 
 namespace {
@@ -741,8 +742,9 @@ TEST_F(Controls, TabOrderLeavesTheDrawingOrder) {
   p.SetTabOrder({&c, &a, &b});
 
   const std::vector<form::Control*> made{&a, &b, &c, &d};
-  ASSERT_EQ(p.Group()->children(), 4);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(p.Group()->child(i), made[i]->Native()) << i;
+  Fl_Group* g = form::GroupOf(p);
+  ASSERT_EQ(g->children(), 4);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(g->child(i), form::FlOf(made[i]->Native())) << i;
 
   c.SetFocus();
   const std::vector<form::Control*> tabs{&a, &b, &d, &c};

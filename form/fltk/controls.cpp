@@ -37,7 +37,7 @@ bool NoDisplay() {
 
 }  // namespace
 
-Control::Control(Container& parent, Fl_Widget* widget) : parent_(&parent), widget_(widget) {
+Control::Control(Container& parent, NativeWidget* widget) : parent_(&parent), widget_(widget) {
   parent.Add(*this);
   color_ = parent.GetColor();
 }
@@ -47,75 +47,75 @@ Control::~Control() {
   if (headless_focus == this) headless_focus = nullptr;
   if (parent_) parent_->Remove(*this);
   if (widget_) {
-    if (Fl_Group* g = widget_->parent()) g->remove(widget_);
-    delete widget_;
+    if (Fl_Group* g = FlOf(widget_)->parent()) g->remove(FlOf(widget_));
+    delete FlOf(widget_);
   }
 }
 
 int Control::Left() const {
-  return widget_->x() - (parent_ ? parent_->OriginX() : 0);
+  return FlOf(widget_)->x() - (parent_ ? parent_->OriginX() : 0);
 }
 int Control::Top() const {
-  return widget_->y() - (parent_ ? parent_->OriginY() : 0);
+  return FlOf(widget_)->y() - (parent_ ? parent_->OriginY() : 0);
 }
 int Control::Width() const {
-  return widget_->w();
+  return FlOf(widget_)->w();
 }
 int Control::Height() const {
-  return widget_->h();
+  return FlOf(widget_)->h();
 }
 
 void Control::SetBounds(int left, int top, int width, int height) {
   width = std::max(width, 0);
   height = std::max(height, 0);
   const int ox = parent_ ? parent_->OriginX() : 0, oy = parent_ ? parent_->OriginY() : 0;
-  widget_->resize(left + ox, top + oy, width, height);
-  if (parent_) parent_->Group()->redraw();
+  FlOf(widget_)->resize(left + ox, top + oy, width, height);
+  if (parent_) GroupOf(*parent_)->redraw();
 }
 
 void Control::SetVisible(bool visible) {
   visible_ = visible;
   if (visible)
-    widget_->show();
+    FlOf(widget_)->show();
   else
-    widget_->hide();
+    FlOf(widget_)->hide();
 }
 
 void Control::SetFocus() {
   if (NoDisplay())
     headless_focus = this;
   else
-    widget_->take_focus();
+    FlOf(widget_)->take_focus();
 }
 
 bool Control::Focused() const {
-  return NoDisplay() ? headless_focus == this : Fl::focus() == widget_;
+  return NoDisplay() ? headless_focus == this : Fl::focus() == FlOf(widget_);
 }
 
 void Control::SetEnabled(bool enabled) {
   if (enabled)
-    widget_->activate();
+    FlOf(widget_)->activate();
   else
-    widget_->deactivate();
+    FlOf(widget_)->deactivate();
 }
 
 void Control::SetHint(const std::string& hint) {
   hint_ = hint;
-  widget_->copy_tooltip(hint_.empty() ? nullptr : hint_.c_str());
+  FlOf(widget_)->copy_tooltip(hint_.empty() ? nullptr : hint_.c_str());
 }
 
 void Control::SetFont(const Font& font) {
-  widget_->labelfont(FaceOf(font));
-  widget_->labelsize(SizeOf(font));
-  widget_->labelcolor(ToFl(font.color));
-  widget_->redraw();
+  FlOf(widget_)->labelfont(FaceOf(font));
+  FlOf(widget_)->labelsize(SizeOf(font));
+  FlOf(widget_)->labelcolor(ToFl(font.color));
+  FlOf(widget_)->redraw();
 }
 
 void Control::SetColor(Color color) {
   color_ = color;
   parent_color_ = false;
-  widget_->color(ToFl(color));
-  widget_->redraw();
+  FlOf(widget_)->color(ToFl(color));
+  FlOf(widget_)->redraw();
 }
 
 void Control::ParentColorChanged(Color color) {
@@ -131,19 +131,15 @@ void Control::SetAlign(Align align) {
 
 // ---- Container ----
 
-Fl_Group* Container::Group() const {
-  return static_cast<Fl_Group*>(widget_);
-}
-
 int Container::OriginX() const {
-  return widget_->x();
+  return FlOf(widget_)->x();
 }
 int Container::OriginY() const {
-  return widget_->y();
+  return FlOf(widget_)->y();
 }
 
 void Container::Add(Control& child) {
-  if (child.Native()) Group()->add(child.Native());
+  if (child.Native()) GroupOf(*this)->add(FlOf(child.Native()));
   children_.push_back(&child);
 }
 
@@ -170,7 +166,7 @@ namespace {
 // The visible, enabled tab stops under `c` in tab order, depth first through containers.
 void TabRing(const Container& c, std::vector<Control*>& out) {
   for (Control* k : c.TabOrder()) {
-    if (!k->Visible() || !k->Native() || !k->Native()->active()) continue;
+    if (!k->Visible() || !k->Native() || !FlOf(k->Native())->active()) continue;
     if (const auto* inner = dynamic_cast<const Container*>(k))
       TabRing(*inner, out);
     else if (k->TabStop())
@@ -198,15 +194,15 @@ bool Container::SelectNext(bool forward) {
 }
 
 int Container::ClientWidth() const {
-  return widget_->w();
+  return FlOf(widget_)->w();
 }
 int Container::ClientHeight() const {
-  return widget_->h();
+  return FlOf(widget_)->h();
 }
 
 int Container::Inset() const {
   // A bevelled frame takes one pixel on each side of the client area.
-  const bool plain = widget_->box() == FL_FLAT_BOX || widget_->box() == FL_NO_BOX ||
+  const bool plain = FlOf(widget_)->box() == FL_FLAT_BOX || FlOf(widget_)->box() == FL_NO_BOX ||
                      dynamic_cast<const Form*>(this);
   return plain ? 0 : 1;
 }

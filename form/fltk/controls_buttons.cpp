@@ -16,16 +16,16 @@ namespace form {
 
 Button::Button(Container& parent, int left, int top, int width, int height,
                const std::string& caption)
-    : Button(parent, new Fl_Button(0, 0, width, height), caption) {
+    : Button(parent, NativeOf(new Fl_Button(0, 0, width, height)), caption) {
   Place(left, top, width, height);
 }
 
-Button::Button(Container& parent, Fl_Widget* widget, const std::string& caption)
+Button::Button(Container& parent, NativeWidget* widget, const std::string& caption)
     : Control(parent, widget) {
   tab_stop_ = true;
-  widget_->callback(Callback, this);
-  widget_->box(FL_UP_BOX);
-  widget_->color(ToFl(clBtnFace));
+  FlOf(widget_)->callback([](Fl_Widget*, void* self) { Callback(self); }, this);
+  FlOf(widget_)->box(FL_UP_BOX);
+  FlOf(widget_)->color(ToFl(clBtnFace));
   color_ = clBtnFace;
   SetFont(Font{});
   SetCaption(caption);
@@ -39,8 +39,8 @@ void Button::SetCaption(const std::string& caption) {
     if (c == '@') shown += '@';
     shown += c;
   }
-  widget_->copy_label(shown.c_str());
-  widget_->redraw();
+  FlOf(widget_)->copy_label(shown.c_str());
+  FlOf(widget_)->redraw();
 }
 
 void Button::SetFont(const Font& font) {
@@ -48,11 +48,11 @@ void Button::SetFont(const Font& font) {
 }
 
 void Button::SetDefault(bool is_default) {
-  static_cast<Fl_Button*>(widget_)->shortcut(is_default ? FL_Enter : 0);
+  static_cast<Fl_Button*>(FlOf(widget_))->shortcut(is_default ? FL_Enter : 0);
 }
 
 void Button::SetFlat(bool flat) {
-  auto* b = static_cast<Fl_Button*>(widget_);
+  auto* b = static_cast<Fl_Button*>(FlOf(widget_));
   b->box(flat ? FL_BORDER_BOX : FL_UP_BOX);
   b->down_box(flat ? FL_BORDER_BOX : FL_DOWN_BOX);
   // FLTK fills a button's down box with its selection colour.
@@ -61,10 +61,10 @@ void Button::SetFlat(bool flat) {
 }
 
 void Button::Click() {
-  Callback(widget_, this);
+  Callback(this);
 }
 
-void Button::Callback(Fl_Widget*, void* self) {
+void Button::Callback(void* self) {
   auto* b = static_cast<Button*>(self);
   Fire([b] {
     if (b->OnClick) b->OnClick(*b);
@@ -85,19 +85,19 @@ Fl_Button* NewToggle(int w, int h, ToggleButton::Kind kind) {
 
 ToggleButton::ToggleButton(Container& parent, int left, int top, int width, int height,
                            const std::string& caption, Kind kind)
-    : Button(parent, NewToggle(width, height, kind), caption) {
+    : Button(parent, NativeOf(NewToggle(width, height, kind)), caption) {
   Place(left, top, width, height);
-  widget_->box(FL_UP_BOX);
-  static_cast<Fl_Button*>(widget_)->down_box(FL_DOWN_BOX);
-  static_cast<Fl_Button*>(widget_)->selection_color(ToFl(Rgb(224, 224, 224)));
+  FlOf(widget_)->box(FL_UP_BOX);
+  static_cast<Fl_Button*>(FlOf(widget_))->down_box(FL_DOWN_BOX);
+  static_cast<Fl_Button*>(FlOf(widget_))->selection_color(ToFl(Rgb(224, 224, 224)));
 }
 
 bool ToggleButton::Checked() const {
-  return static_cast<Fl_Button*>(widget_)->value() != 0;
+  return static_cast<Fl_Button*>(FlOf(widget_))->value() != 0;
 }
 
 void ToggleButton::SetChecked(bool checked) {
-  auto* b = static_cast<Fl_Button*>(widget_);
+  auto* b = static_cast<Fl_Button*>(FlOf(widget_));
   if (checked && b->type() == FL_RADIO_BUTTON)
     b->setonly();
   else
@@ -108,24 +108,24 @@ void ToggleButton::SetChecked(bool checked) {
 
 CheckBox::CheckBox(Container& parent, int left, int top, int width, int height,
                    const std::string& caption)
-    : Control(parent, new Fl_Check_Button(0, 0, width, height)) {
+    : Control(parent, NativeOf(new Fl_Check_Button(0, 0, width, height))) {
   Place(left, top, width, height);
-  widget_->copy_label(caption.c_str());
-  widget_->box(FL_FLAT_BOX);
-  widget_->color(ToFl(color_));
+  FlOf(widget_)->copy_label(caption.c_str());
+  FlOf(widget_)->box(FL_FLAT_BOX);
+  FlOf(widget_)->color(ToFl(color_));
   parent_color_ = true;
   tab_stop_ = true;
-  static_cast<Fl_Button*>(widget_)->down_box(FL_DOWN_BOX);
-  widget_->selection_color(FL_BLACK);
+  static_cast<Fl_Button*>(FlOf(widget_))->down_box(FL_DOWN_BOX);
+  FlOf(widget_)->selection_color(FL_BLACK);
   SetFont(Font{});
-  widget_->callback(Callback, this);
+  FlOf(widget_)->callback([](Fl_Widget*, void* self) { Callback(self); }, this);
 }
 
 bool CheckBox::Checked() const {
-  return static_cast<Fl_Button*>(widget_)->value() != 0;
+  return static_cast<Fl_Button*>(FlOf(widget_))->value() != 0;
 }
 void CheckBox::SetChecked(bool checked) {
-  static_cast<Fl_Button*>(widget_)->value(checked ? 1 : 0);
+  static_cast<Fl_Button*>(FlOf(widget_))->value(checked ? 1 : 0);
 }
 void CheckBox::SetFont(const Font& font) {
   Control::SetFont(font);
@@ -136,10 +136,10 @@ void CheckBox::SetColor(Color color) {
 
 void CheckBox::UserToggle() {
   SetChecked(!Checked());
-  Callback(widget_, this);
+  Callback(this);
 }
 
-void CheckBox::Callback(Fl_Widget*, void* self) {
+void CheckBox::Callback(void* self) {
   auto* c = static_cast<CheckBox*>(self);
   Fire([c] {
     if (c->OnClick) c->OnClick(*c);

@@ -7,6 +7,7 @@
 
 #include "form/application.h"
 #include "form/controls.h"
+#include "form/fltk/controls_native.h"
 #include "form/fltk/fonts.h"
 
 namespace form {
@@ -71,34 +72,34 @@ Fl_Boxtype EditBox(bool border) {
 
 Edit::Edit(Container& parent, int left, int top, int width, int height, const std::string& text)
     : Control(parent, nullptr) {
-  Adopt(new EditWidget(*this, width, height));
-  parent.Group()->add(widget_);
+  Adopt(NativeOf(new EditWidget(*this, width, height)));
+  GroupOf(parent)->add(FlOf(widget_));
   Place(left, top, width, height);
   tab_stop_ = true;
-  static_cast<Fl_Input*>(widget_)->maximum_size(1 << 20);
+  static_cast<Fl_Input*>(FlOf(widget_))->maximum_size(1 << 20);
   color_ = clWhite;
-  widget_->color(FL_WHITE);
-  widget_->box(EditBox(true));
+  FlOf(widget_)->color(FL_WHITE);
+  FlOf(widget_)->box(EditBox(true));
   SetFont(Font{});
-  static_cast<Fl_Input*>(widget_)->value(text.c_str());
-  static_cast<Fl_Input*>(widget_)->position(0);
-  widget_->callback(Callback, this);
+  static_cast<Fl_Input*>(FlOf(widget_))->value(text.c_str());
+  static_cast<Fl_Input*>(FlOf(widget_))->position(0);
+  FlOf(widget_)->callback([](Fl_Widget*, void* self) { Callback(self); }, this);
 }
 
 std::string Edit::Text() const {
-  const auto* in = static_cast<const Fl_Input*>(widget_);
+  const auto* in = static_cast<const Fl_Input*>(FlOf(widget_));
   return std::string(in->value(), static_cast<size_t>(in->size()));
 }
 
 void Edit::SetText(const std::string& text) {
-  auto* in = static_cast<Fl_Input*>(widget_);
+  auto* in = static_cast<Fl_Input*>(FlOf(widget_));
   in->value(text.data(), static_cast<int>(text.size()));
   in->position(0);  // the field shows the start of a text too long for it
-  Callback(widget_, this);
+  Callback(this);
 }
 
 void Edit::SetFont(const Font& font) {
-  auto* in = static_cast<Fl_Input*>(widget_);
+  auto* in = static_cast<Fl_Input*>(FlOf(widget_));
   in->textfont(FaceOf(font));
   in->textsize(SizeOf(font));
   in->textcolor(ToFl(font.color));
@@ -111,8 +112,8 @@ void Edit::SetColor(Color color) {
 }
 
 void Edit::SetBorder(bool border) {
-  widget_->box(EditBox(border));
-  widget_->redraw();
+  FlOf(widget_)->box(EditBox(border));
+  FlOf(widget_)->redraw();
 }
 
 void Edit::SetDigitsOnly(bool digits_only) {
@@ -133,10 +134,10 @@ bool Edit::Refuses(const char* text, int length, bool pasted) const {
 void Edit::UserType(const std::string& typed) {
   if (typed.size() == 1) return UserType(typed[0]);
   if (typed.empty() || Refuses(typed.data(), static_cast<int>(typed.size()), false)) return;
-  auto* in = static_cast<Fl_Input*>(widget_);
+  auto* in = static_cast<Fl_Input*>(FlOf(widget_));
   const std::string t = Text() + typed;
   in->value(t.data(), static_cast<int>(t.size()));
-  Callback(widget_, this);
+  Callback(this);
 }
 
 void Edit::UserType(char key) {
@@ -146,17 +147,17 @@ void Edit::UserType(char key) {
   }
   if (key == 13) return;
   if (Refuses(&key, 1, false)) return;
-  auto* in = static_cast<Fl_Input*>(widget_);
+  auto* in = static_cast<Fl_Input*>(FlOf(widget_));
   if (key == 8) {
     if (in->size() > 0) in->value(in->value(), in->size() - 1);
   } else {
     std::string t = Text() + key;
     in->value(t.data(), static_cast<int>(t.size()));
   }
-  Callback(widget_, this);
+  Callback(this);
 }
 
-void Edit::Callback(Fl_Widget*, void* self) {
+void Edit::Callback(void* self) {
   auto* e = static_cast<Edit*>(self);
   Fire([e] {
     if (e->OnChange) e->OnChange(*e);

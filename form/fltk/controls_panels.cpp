@@ -39,25 +39,25 @@ class PanelWidget : public Fl_Group {
 
 Panel::Panel(Container& parent, int left, int top, int width, int height)
     : Container(parent, nullptr) {
-  Adopt(new PanelWidget(*this, width, height));
-  parent.Group()->add(widget_);
+  Adopt(NativeOf(new PanelWidget(*this, width, height)));
+  GroupOf(parent)->add(FlOf(widget_));
   Place(left, top, width, height);
-  widget_->color(ToFl(color_));
+  FlOf(widget_)->color(ToFl(color_));
   parent_color_ = true;
   SetBevel(Bevel::Raised);
 }
 
 Panel::~Panel() {
   // Children are owned by their own members; keep FLTK from deleting them with the group.
-  Fl_Group* g = Group();
+  Fl_Group* g = GroupOf(*this);
   while (g->children() > 0) g->remove(g->child(0));
 }
 
 void Panel::SetBevel(Bevel outer) {
-  widget_->box(outer == Bevel::Raised    ? FL_THIN_UP_BOX
-               : outer == Bevel::Lowered ? FL_THIN_DOWN_BOX
-                                         : FL_FLAT_BOX);
-  widget_->redraw();
+  FlOf(widget_)->box(outer == Bevel::Raised    ? FL_THIN_UP_BOX
+                     : outer == Bevel::Lowered ? FL_THIN_DOWN_BOX
+                                               : FL_FLAT_BOX);
+  FlOf(widget_)->redraw();
   Realign();
 }
 
@@ -90,8 +90,8 @@ class PaintBoxWidget : public Fl_Widget {
 
 PaintBox::PaintBox(Container& parent, int left, int top, int width, int height)
     : Control(parent, nullptr) {
-  Adopt(new PaintBoxWidget(*this, width, height));
-  parent.Group()->add(widget_);
+  Adopt(NativeOf(new PaintBoxWidget(*this, width, height)));
+  GroupOf(parent)->add(FlOf(widget_));
   canvas_.Resize(width, height, color_);
   Place(left, top, width, height);
   if (Form* f = FormOf(this)) f->RegisterPaintBox(this);
@@ -108,9 +108,9 @@ void PaintBox::SetColor(Color color) {
 // ---- BevelFrame ----
 
 BevelFrame::BevelFrame(Container& parent, int left, int top, int width, int height)
-    : Control(parent, new Fl_Box(0, 0, width, height)) {
+    : Control(parent, NativeOf(new Fl_Box(0, 0, width, height))) {
   Place(left, top, width, height);
-  widget_->box(FL_ENGRAVED_FRAME);
+  FlOf(widget_)->box(FL_ENGRAVED_FRAME);
 }
 
 }  // namespace form

@@ -8,6 +8,7 @@
 
 #include "form/application.h"
 #include "form/controls.h"
+#include "form/fltk/controls_native.h"
 #include "form/fltk/fonts.h"
 #include "form/fltk/form_window.h"
 #include "form/form.h"
@@ -39,11 +40,11 @@ FormWindow* WindowOf(Fl_Widget* w) {
 
 PixelArea::PixelArea(Container& parent, int left, int top, int width, int height)
     : Control(parent, nullptr) {
-  Adopt(new PixelAreaWidget(*this, std::max(width, 1), std::max(height, 1)));
-  parent.Group()->add(widget_);
+  Adopt(NativeOf(new PixelAreaWidget(*this, std::max(width, 1), std::max(height, 1))));
+  GroupOf(parent)->add(FlOf(widget_));
   Place(left, top, width, height);
   color_ = clBlack;
-  widget_->color(ToFl(color_));
+  FlOf(widget_)->color(ToFl(color_));
 }
 
 void PixelArea::SetColor(Color color) {
@@ -51,21 +52,21 @@ void PixelArea::SetColor(Color color) {
 }
 
 bool PixelArea::OnScreen() const {
-  FormWindow* win = WindowOf(widget_);
-  return drawn_ && win && win->shown() && widget_->visible_r();
+  FormWindow* win = WindowOf(FlOf(widget_));
+  return drawn_ && win && win->shown() && FlOf(widget_)->visible_r();
 }
 
 bool PixelArea::ShowsFrameRate() const {
   const Application* app = Application::Current();
-  FormWindow* win = WindowOf(widget_);
+  FormWindow* win = WindowOf(FlOf(widget_));
   return app && app->ShowsFrameRate() && win && win->GetForm().PictureArea() == this;
 }
 
 bool PixelArea::Show(const Fill& fill) {
   if (!OnScreen()) return false;
-  FormWindow* win = WindowOf(widget_);
+  FormWindow* win = WindowOf(FlOf(widget_));
   Presenter& p = win->GetPresenter();
-  const Rect area{widget_->x(), widget_->y(), widget_->w(), widget_->h()};
+  const Rect area{FlOf(widget_)->x(), FlOf(widget_)->y(), FlOf(widget_)->w(), FlOf(widget_)->h()};
   p.Show(area, fill);
   if (ShowsFrameRate()) p.Overlay(area, Application::Current()->FrameRate());
   p.Finish();

@@ -3,6 +3,7 @@
 #include <FL/Fl_Group.H>
 
 #include "form/controls.h"
+#include "form/fltk/controls_native.h"
 #include "form/fltk/fonts.h"
 
 namespace form {
@@ -29,12 +30,12 @@ class LabelWidget : public Fl_Box {
 
 Label::Label(Container& parent, int left, int top, int width, int height,
              const std::string& caption)
-    : Control(parent, new LabelWidget(width, height)) {
+    : Control(parent, NativeOf(new LabelWidget(width, height))) {
   Place(left, top, width, height);
   // Transparent while it takes the parent's colour: a long text may run past its box,
   // as word-wrapped captions do, without a neighbour's background cutting it off.
-  widget_->box(FL_NO_BOX);
-  widget_->color(ToFl(color_));
+  FlOf(widget_)->box(FL_NO_BOX);
+  FlOf(widget_)->color(ToFl(color_));
   parent_color_ = true;
   SetFont(Font{});
   SetCaption(caption);
@@ -43,8 +44,8 @@ Label::Label(Container& parent, int left, int top, int width, int height,
 
 void Label::SetCaption(const std::string& caption) {
   caption_ = caption;
-  widget_->copy_label(caption_.c_str());
-  widget_->redraw();
+  FlOf(widget_)->copy_label(caption_.c_str());
+  FlOf(widget_)->redraw();
 }
 
 void Label::SetWordWrap(bool wrap) {
@@ -61,8 +62,8 @@ void Label::UpdateAlign() {
   Fl_Align a = FL_ALIGN_INSIDE | FL_ALIGN_TOP;
   if (!centered_) a |= FL_ALIGN_LEFT;
   if (wrap_) a |= FL_ALIGN_WRAP;
-  widget_->align(a);
-  widget_->redraw();
+  FlOf(widget_)->align(a);
+  FlOf(widget_)->redraw();
 }
 
 void Label::SetFont(const Font& font) {
@@ -70,25 +71,25 @@ void Label::SetFont(const Font& font) {
 }
 void Label::SetColor(Color color) {
   Control::SetColor(color);
-  widget_->box(FL_FLAT_BOX);
+  FlOf(widget_)->box(FL_FLAT_BOX);
 }
 
 void Label::ParentColorChanged(Color color) {
   if (!parent_color_) return;
   color_ = color;
-  widget_->color(ToFl(color));
+  FlOf(widget_)->color(ToFl(color));
 }
 
 // ---- RichText ----
 
 RichText::RichText(Container& parent, int left, int top, int width, int height,
                    const std::string& text)
-    : Control(parent, new Fl_Box(0, 0, width, height)), text_(text) {
+    : Control(parent, NativeOf(new Fl_Box(0, 0, width, height))), text_(text) {
   Place(left, top, width, height);
-  widget_->box(FL_FLAT_BOX);
-  widget_->color(ToFl(color_));
-  widget_->copy_label(text_.c_str());
-  widget_->align(FL_ALIGN_INSIDE | FL_ALIGN_TOP | FL_ALIGN_WRAP | FL_ALIGN_CLIP);
+  FlOf(widget_)->box(FL_FLAT_BOX);
+  FlOf(widget_)->color(ToFl(color_));
+  FlOf(widget_)->copy_label(text_.c_str());
+  FlOf(widget_)->align(FL_ALIGN_INSIDE | FL_ALIGN_TOP | FL_ALIGN_WRAP | FL_ALIGN_CLIP);
   SetFont(Font{});
 }
 

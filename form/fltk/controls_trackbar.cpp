@@ -7,6 +7,7 @@
 
 #include "form/application.h"
 #include "form/controls.h"
+#include "form/fltk/controls_native.h"
 #include "form/fltk/fonts.h"
 
 namespace form {
@@ -64,36 +65,36 @@ class TrackBarWidget : public Fl_Slider {
 
 TrackBar::TrackBar(Container& parent, int left, int top, int width, int height)
     : Control(parent, nullptr) {
-  Adopt(new TrackBarWidget(*this, width, height));
-  parent.Group()->add(widget_);
+  Adopt(NativeOf(new TrackBarWidget(*this, width, height)));
+  GroupOf(parent)->add(FlOf(widget_));
   Place(left, top, width, height);
-  widget_->color(ToFl(color_));
+  FlOf(widget_)->color(ToFl(color_));
   tab_stop_ = true;
   parent_color_ = true;
-  widget_->callback(Callback, this);
+  FlOf(widget_)->callback([](Fl_Widget*, void* self) { Callback(self); }, this);
 }
 
 int TrackBar::Position() const {
-  return static_cast<int>(static_cast<Fl_Slider*>(widget_)->value());
+  return static_cast<int>(static_cast<Fl_Slider*>(FlOf(widget_))->value());
 }
 
 void TrackBar::SetPosition(int position) {
-  static_cast<Fl_Slider*>(widget_)->value(std::clamp(position, min_, max_));
+  static_cast<Fl_Slider*>(FlOf(widget_))->value(std::clamp(position, min_, max_));
 }
 
 void TrackBar::SetRange(int min, int max) {
   min_ = min;
   max_ = std::max(min, max);
-  static_cast<Fl_Slider*>(widget_)->bounds(min_, max_);
+  static_cast<Fl_Slider*>(FlOf(widget_))->bounds(min_, max_);
   SetPosition(Position());
 }
 
 void TrackBar::UserMove(int position) {
   SetPosition(position);
-  Callback(widget_, this);
+  Callback(this);
 }
 
-void TrackBar::Callback(Fl_Widget*, void* self) {
+void TrackBar::Callback(void* self) {
   auto* t = static_cast<TrackBar*>(self);
   Fire([t] {
     if (t->OnChange) t->OnChange(*t);

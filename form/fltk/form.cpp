@@ -9,6 +9,7 @@
 #include "form/application.h"
 #include "form/desktop/save_picture.h"
 #include "form/desktop/x_options.h"
+#include "form/fltk/controls_native.h"
 #include "form/fltk/fonts.h"
 #include "form/fltk/form_window.h"
 
@@ -25,7 +26,7 @@ Presenter& FormWindow::GetPresenter() {
 Form::Form(int client_width, int client_height, const std::string& caption) : caption_(caption) {
   auto* w = new FormWindow(*this, std::max(Scaled(client_width), 1),
                            std::max(Scaled(client_height), 1), caption_.c_str());
-  Adopt(w);
+  Adopt(NativeOf(w));
   color_ = clBtnFace;
   w->color(ToFl(color_));
   blank_ = color_;
@@ -40,9 +41,9 @@ Form::~Form() {
   if (Application* app = Application::Current()) app->RemoveForm(this);
   presenter_.reset();
   // Children are owned by their own members; keep FLTK from deleting them with the window.
-  Fl_Group* g = Group();
+  Fl_Group* g = GroupOf(*this);
   while (g->children() > 0) g->remove(g->child(0));
-  delete widget_;
+  delete FlOf(widget_);
   widget_ = nullptr;
 }
 
@@ -55,35 +56,35 @@ int Form::OriginY() const {
 
 void Form::SetCaption(const std::string& caption) {
   caption_ = caption;
-  static_cast<Fl_Window*>(widget_)->copy_label(caption_.c_str());
+  static_cast<Fl_Window*>(FlOf(widget_))->copy_label(caption_.c_str());
 }
 
 void Form::SetPosition(int left, int top) {
-  widget_->position(left, top);
+  FlOf(widget_)->position(left, top);
 }
 
 void Form::CenterOnScreen() {
   int x, y, w, h;
   if (Application* app = Application::Current(); app && app->Headless()) return;
   Fl::screen_work_area(x, y, w, h);
-  widget_->position(x + (w - widget_->w()) / 2, y + (h - widget_->h()) / 2);
+  FlOf(widget_)->position(x + (w - FlOf(widget_)->w()) / 2, y + (h - FlOf(widget_)->h()) / 2);
 }
 
 void Form::SetClientSize(int width, int height) {
-  widget_->size(std::max(width, 1), std::max(height, 1));
+  FlOf(widget_)->size(std::max(width, 1), std::max(height, 1));
   KeepSizeRange();
 }
 
 void Form::Maximize() {
   Application* app = Application::Current();
   if (app && app->Headless()) {
-    widget_->resize(0, 0, 1280, 1024);
+    FlOf(widget_)->resize(0, 0, 1280, 1024);
     return;
   }
   // Where a window manager runs, the window takes its maximised state: the manager fills the
   // work area around its own decorations, and restoring gives back the form's own size.
   if (WindowManagerRunning()) {
-    auto* w = static_cast<Fl_Window*>(widget_);
+    auto* w = static_cast<Fl_Window*>(FlOf(widget_));
     if (w->shown())
       RequestMaximized(w, false);
     else
@@ -92,7 +93,7 @@ void Form::Maximize() {
   }
   int x, y, w, h;
   Fl::screen_work_area(x, y, w, h);
-  widget_->resize(x, y, w, h);
+  FlOf(widget_)->resize(x, y, w, h);
   KeepSizeRange();
 }
 
@@ -100,7 +101,7 @@ void Form::FocusFirst() {
   // The children are drawn in the order they were made, which need not be the tab order:
   // the first show gives the focus to the first control in tab order, not to the first made.
   if (std::exchange(focus_placed_, true)) return;
-  if (!(Fl::focus() && widget_->contains(Fl::focus()))) SelectNext(true);
+  if (!(Fl::focus() && FlOf(widget_)->contains(Fl::focus()))) SelectNext(true);
 }
 
 void Form::KeepSizeRange() {
@@ -108,7 +109,7 @@ void Form::KeepSizeRange() {
   if (!resizable_) return;
   int w = 0, h = 0;
   MinimumSize(w, h);
-  static_cast<Fl_Window*>(widget_)->size_range(w, h, 0, 0);
+  static_cast<Fl_Window*>(FlOf(widget_))->size_range(w, h, 0, 0);
 }
 
 void Form::MinimumSize(int& width, int& height) const {
@@ -130,7 +131,7 @@ void Form::SetFont(const Font& font) {
 
 void Form::SetResizable(bool resizable) {
   resizable_ = resizable;
-  auto* w = static_cast<Fl_Window*>(widget_);
+  auto* w = static_cast<Fl_Window*>(FlOf(widget_));
   if (resizable)
     KeepSizeRange();
   else
@@ -139,13 +140,13 @@ void Form::SetResizable(bool resizable) {
 
 Bounds Form::PictureBounds() const {
   if (picture_area_) {
-    const Fl_Widget* w = picture_area_->Native();
+    const Fl_Widget* w = FlOf(picture_area_->Native());
     return {w->x(), w->y(), w->w(), w->h()};
   }
   int top = 0;
   for (const Control* c : children_)
     if (c->GetAlign() == Align::Top && c->Visible()) top = std::max(top, c->Top() + c->Height());
-  return {0, top, widget_->w(), std::max(widget_->h() - top, 0)};
+  return {0, top, FlOf(widget_)->w(), std::max(FlOf(widget_)->h() - top, 0)};
 }
 
 void Form::SetPictureSize(int width, int height) {
@@ -154,8 +155,8 @@ void Form::SetPictureSize(int width, int height) {
   // The controls beside the picture take about what they take now; a step or two more settles
   // a layout that does not grow in step with the window.
   const Bounds now = PictureBounds();
-  int cw = now.width > 0 ? width + widget_->w() - now.width : width;
-  int ch = now.height > 0 ? height + widget_->h() - now.height : height;
+  int cw = now.width > 0 ? width + FlOf(widget_)->w() - now.width : width;
+  int ch = now.height > 0 ? height + FlOf(widget_)->h() - now.height : height;
   for (int i = 0; i < 4; ++i) {
     SetClientSize(cw, ch);
     const Bounds p = PictureBounds();
@@ -172,24 +173,24 @@ void Form::ApplyStartPlacement(bool headless) {
     // -geometry within the window's minimum, as a window manager would keep it.
     int min_w = 1, min_h = 1;
     if (resizable_) MinimumSize(min_w, min_h);
-    SetClientSize(std::max(p->width > 0 ? p->width : widget_->w(), min_w),
-                  std::max(p->height > 0 ? p->height : widget_->h(), min_h));
+    SetClientSize(std::max(p->width > 0 ? p->width : FlOf(widget_)->w(), min_w),
+                  std::max(p->height > 0 ? p->height : FlOf(widget_)->h(), min_h));
   }
   if (p->picture_width > 0) {
     SetPictureSize(p->picture_width, p->picture_height);
     // The picture is the size asked for even where the controls then do not fit.
-    floor_w_ = widget_->w();
-    floor_h_ = widget_->h();
+    floor_w_ = FlOf(widget_)->w();
+    floor_h_ = FlOf(widget_)->h();
     KeepSizeRange();
   }
   // A size asked for wins over opening maximised.
   if (p->width > 0 || p->height > 0 || p->picture_width > 0) maximize_on_show_ = false;
   if (!p->placed || headless) return;
   int x = p->x, y = p->y;
-  if (p->from_right) x += Fl::w() - widget_->w();
-  if (p->from_bottom) y += Fl::h() - widget_->h();
+  if (p->from_right) x += Fl::w() - FlOf(widget_)->w();
+  if (p->from_bottom) y += Fl::h() - FlOf(widget_)->h();
   screen_center_ = false;
-  static_cast<FormWindow*>(widget_)->PlaceAt(x, y);
+  static_cast<FormWindow*>(FlOf(widget_))->PlaceAt(x, y);
 }
 
 void Form::Show() {
@@ -198,7 +199,7 @@ void Form::Show() {
   ApplyStartPlacement(headless);
   if (headless) return;
   if (screen_center_) CenterOnScreen();
-  auto* w = static_cast<Fl_Window*>(widget_);
+  auto* w = static_cast<Fl_Window*>(FlOf(widget_));
   Fl_Window* owner = Fl::first_window();
   ShowWithXOptions(w);
   KeepSizeRange();  // a size set by the program pins FLTK's size range
@@ -212,14 +213,14 @@ void Form::Show() {
 
 bool Form::Shown() const {
   // A minimised window is unmapped, and FLTK then clears visible(); the form stays shown.
-  return static_cast<Fl_Window*>(widget_)->shown();
+  return static_cast<Fl_Window*>(FlOf(widget_))->shown();
 }
 
 int Form::ShowModal() {
   modal_result_ = mrNone;
   Application* app = Application::Current();
   if (app && app->Headless()) return mrCancel;
-  auto* w = static_cast<Fl_Window*>(widget_);
+  auto* w = static_cast<Fl_Window*>(FlOf(widget_));
   if (screen_center_) CenterOnScreen();
   w->set_modal();
   Fl_Window* owner = Fl::first_window();
@@ -236,7 +237,7 @@ int Form::ShowModal() {
 
 void Form::SetModalResult(int result) {
   modal_result_ = result;
-  if (result != mrNone && modal_) widget_->hide();
+  if (result != mrNone && modal_) FlOf(widget_)->hide();
 }
 
 void Form::Close() {
@@ -248,7 +249,7 @@ void Form::HandleClose() {
   Fire([&] { close = !OnCloseQuery || OnCloseQuery(*this); });
   if (!close) return;
   if (modal_) modal_result_ = mrCancel;
-  widget_->hide();
+  FlOf(widget_)->hide();
   if (OnClose) Fire([&] { OnClose(*this); });
 }
 
@@ -294,7 +295,7 @@ void Form::MarkCanvasDirty() {
 }
 
 void Form::HandleResize() {
-  const int w = widget_->w(), h = widget_->h();
+  const int w = FlOf(widget_)->w(), h = FlOf(widget_)->h();
   if (!canvas_made_ && (w > blank_w_ || h > blank_h_) && color_ != blank_) GetCanvas();
   if (canvas_made_) {
     // The window's background is painted afresh at a new size: a picture drawn for the old
@@ -362,13 +363,13 @@ std::vector<Rect> Uncovered(int w, int h, const std::vector<Rect>& covers) {
 }  // namespace
 
 void Form::Present() {
-  if (!Shown() || !widget_->visible()) return;  // nothing to copy to while minimised
+  if (!Shown() || !FlOf(widget_)->visible()) return;  // nothing to copy to while minimised
   bool any = false;
   if (canvas_made_ ? canvas_.TakeDirty() : std::exchange(blank_dirty_, false)) {
     std::vector<Rect> covers;
     for (Control* c : children_)
       if (c->Visible()) covers.push_back({c->Left(), c->Top(), c->Width(), c->Height()});
-    const std::vector<Rect> rects = Uncovered(widget_->w(), widget_->h(), covers);
+    const std::vector<Rect> rects = Uncovered(FlOf(widget_)->w(), FlOf(widget_)->h(), covers);
     if (canvas_made_) {
       presenter_->Blit(canvas_, 0, 0, rects);
     } else {
@@ -385,8 +386,8 @@ void Form::Present() {
     any = !rects.empty();
   }
   for (PaintBox* box : paint_boxes_) {
-    if (!box->GetCanvas().TakeDirty() || !box->Native()->visible_r()) continue;
-    Fl_Widget* w = box->Native();
+    if (!box->GetCanvas().TakeDirty() || !FlOf(box->Native())->visible_r()) continue;
+    Fl_Widget* w = FlOf(box->Native());
     presenter_->Blit(box->GetCanvas(), w->x(), w->y(), {{w->x(), w->y(), w->w(), w->h()}});
     any = true;
   }
@@ -428,7 +429,7 @@ void Form::SimulateClick(int x, int y) {
 }
 
 void Form::SimulateResize(int client_width, int client_height) {
-  widget_->size(std::max(client_width, 0), std::max(client_height, 0));
+  FlOf(widget_)->size(std::max(client_width, 0), std::max(client_height, 0));
   KeepSizeRange();
 }
 

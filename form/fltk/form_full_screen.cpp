@@ -3,6 +3,7 @@
 #include <FL/Fl_Window.H>
 
 #include "form/application.h"
+#include "form/fltk/controls_native.h"
 #include "form/form.h"
 
 namespace form {
@@ -12,7 +13,7 @@ void Form::SetFullScreen(bool full) {
   full_screen_ = full;
   if (OnFullScreen) Fire([&] { OnFullScreen(*this, full); });
   if (Application* app = Application::Current(); app && app->Headless()) return;
-  auto* w = static_cast<Fl_Window*>(widget_);
+  auto* w = static_cast<Fl_Window*>(FlOf(widget_));
   if (full) {
     // A window of fixed size would be kept at that size by the window manager.
     w->size_range(1, 1, 0, 0);

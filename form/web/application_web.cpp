@@ -247,7 +247,7 @@ class EditWidget {
   }
   static void Changed(Edit& e, const char* text) {
     web::EditTexts()[e.Native()->id] = text;
-    Edit::Callback(e.Native(), &e);
+    Edit::Callback(&e);
   }
 };
 

@@ -12,26 +12,27 @@
 #include "form/web/web_controls.h"
 #include "form/web/widget.h"
 
+namespace form {
+
 // ---- the element records ----
 
 namespace {
-std::unordered_map<int, Fl_Widget*>& Registry() {
-  static std::unordered_map<int, Fl_Widget*> widgets;
+std::unordered_map<int, NativeWidget*>& Registry() {
+  static std::unordered_map<int, NativeWidget*> widgets;
   return widgets;
 }
 int g_next_id = 1;
 }  // namespace
 
-Fl_Widget::Fl_Widget(int k) : id(g_next_id++), kind(k) {
+NativeWidget::NativeWidget(int k) : id(g_next_id++), kind(k) {
   Registry()[id] = this;
 }
 
-Fl_Widget::~Fl_Widget() {
+NativeWidget::~NativeWidget() {
   Registry().erase(id);
   web_control_destroy(id);
 }
 
-namespace form {
 namespace web {
 
 Control* ControlOf(int id) {
@@ -39,8 +40,8 @@ Control* ControlOf(int id) {
   return it == Registry().end() ? nullptr : it->second->owner;
 }
 
-Fl_Widget* NewElement(Container& parent, int kind) {
-  auto* w = new Fl_Widget(kind);
+NativeWidget* NewElement(Container& parent, int kind) {
+  auto* w = new NativeWidget(kind);
   web_control_create(w->id, parent.Native()->id, kind);
   return w;
 }
@@ -75,7 +76,7 @@ Form* FormOf(Control* c) {
 
 // ---- Control ----
 
-Control::Control(Container& parent, Fl_Widget* widget) : parent_(&parent), widget_(widget) {
+Control::Control(Container& parent, NativeWidget* widget) : parent_(&parent), widget_(widget) {
   widget_->owner = this;
   parent.Add(*this);
   color_ = parent.GetColor();
@@ -161,10 +162,6 @@ void Control::SetAlign(Align align) {
 }
 
 // ---- Container ----
-
-Fl_Group* Container::Group() const {
-  return static_cast<Fl_Group*>(widget_);
-}
 
 int Container::OriginX() const {
   return (parent_ ? parent_->OriginX() : 0) + widget_->left;

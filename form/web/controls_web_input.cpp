@@ -27,7 +27,7 @@ Button::Button(Container& parent, int left, int top, int width, int height,
   SetBounds(left, top, width, height);
 }
 
-Button::Button(Container& parent, Fl_Widget* widget, const std::string& caption)
+Button::Button(Container& parent, NativeWidget* widget, const std::string& caption)
     : Control(parent, widget) {
   tab_stop_ = true;
   color_ = clBtnFace;
@@ -53,10 +53,10 @@ void Button::SetFlat(bool flat) {
 }
 
 void Button::Click() {
-  Callback(widget_, this);
+  Callback(this);
 }
 
-void Button::Callback(Fl_Widget*, void* self) {
+void Button::Callback(void* self) {
   auto* b = static_cast<Button*>(self);
   Fire([b] {
     if (b->OnClick) b->OnClick(*b);
@@ -117,10 +117,10 @@ void TrackBar::SetRange(int min, int max) {
 
 void TrackBar::UserMove(int position) {
   SetPosition(position);
-  Callback(widget_, this);
+  Callback(this);
 }
 
-void TrackBar::Callback(Fl_Widget*, void* self) {
+void TrackBar::Callback(void* self) {
   auto* t = static_cast<TrackBar*>(self);
   Fire([t] {
     if (t->OnChange) t->OnChange(*t);
@@ -155,10 +155,10 @@ void CheckBox::SetColor(Color color) {
 
 void CheckBox::UserToggle() {
   SetChecked(!Checked());
-  Callback(widget_, this);
+  Callback(this);
 }
 
-void CheckBox::Callback(Fl_Widget*, void* self) {
+void CheckBox::Callback(void* self) {
   auto* c = static_cast<CheckBox*>(self);
   Fire([c] {
     if (c->OnClick) c->OnClick(*c);
@@ -192,7 +192,7 @@ std::string Edit::Text() const {
 void Edit::SetText(const std::string& text) {
   web::EditTexts()[widget_->id] = text;
   web_set_text(widget_->id, text.c_str());
-  Callback(widget_, this);
+  Callback(this);
 }
 
 void Edit::SetFont(const Font& font) {
@@ -226,10 +226,10 @@ void Edit::UserType(char key) {
   }
   web::EditTexts()[widget_->id] = t;
   web_set_text(widget_->id, t.c_str());
-  Callback(widget_, this);
+  Callback(this);
 }
 
-void Edit::Callback(Fl_Widget*, void* self) {
+void Edit::Callback(void* self) {
   auto* e = static_cast<Edit*>(self);
   Fire([e] {
     if (e->OnChange) e->OnChange(*e);

@@ -39,7 +39,7 @@ struct Form::Presenter {
 
 Form::Form(int client_width, int client_height, const std::string& caption)
     : caption_(caption), presenter_(std::make_unique<Presenter>()) {
-  auto* w = new Fl_Group(-1);
+  auto* w = new NativeWidget(-1);
   Adopt(w);
   w->owner = this;
   web_form_create(w->id);

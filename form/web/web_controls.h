@@ -23,7 +23,7 @@ class FormWindow {
 namespace web {
 
 // A new element of `kind` (dom.h) inside the parent's element.
-Fl_Widget* NewElement(Container& parent, int kind);
+NativeWidget* NewElement(Container& parent, int kind);
 // Sets an element's font from a form font: the face mapped to the page's installed faces.
 void ApplyFont(int id, const Font& font);
 // The form that holds `c` through its chain of parents, or null.
