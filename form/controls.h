@@ -54,6 +54,7 @@ class Control {
   bool Visible() const { return visible_; }
   void SetVisible(bool visible);
   void SetEnabled(bool enabled);
+  bool Enabled() const { return enabled_; }
   void SetHint(const std::string& hint);  // shown as a tooltip
   const std::string& Hint() const { return hint_; }
   // Keyboard focus. Tab stops at edits, buttons, check boxes and track bars.
@@ -93,6 +94,7 @@ class Control {
   Color color_ = 0;
   Align align_ = Align::None;
   bool visible_ = true;
+  bool enabled_ = true;
   bool parent_color_ = false;  // follows the parent's colour until given its own
   bool tab_stop_ = false;
   bool passes_mouse_ = false;
@@ -220,6 +222,10 @@ class TrackBar : public Control {
   int PageSize() const { return page_size_; }
   // Moves the slider as the user would: sets the position, then fires OnChange.
   void UserMove(int position);
+  // A key on the focused slider: the arrow keys (Left and Up back, Right and Down on) move
+  // by the line size, Page Up and Page Down by the page size, Home and End to the ends.
+  enum class Key { LineBack, LineOn, PageBack, PageOn, Home, End };
+  void UserKey(Key key);
 
   std::function<void(TrackBar&)> OnChange;
 
@@ -276,6 +282,8 @@ class Edit : public Control {
  private:
   friend class EditWidget;
   static void Callback(void* self);
+  // Offers a typed character to OnKeyPress; true when the program swallowed it.
+  bool OfferKey(char key);
   // Whether a digits-only field refuses `text`, typed by one key or `pasted`.
   bool Refuses(const char* text, int length, bool pasted) const;
   bool digits_only_ = false;

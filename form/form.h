@@ -183,6 +183,9 @@ class Form : public Container {
 
  private:
   friend class FormWindow;
+  // The keys every form answers first: F11 and Escape for full screen where set, then the
+  // program's OnKeyDown. True when taken.
+  bool OfferKey(int key);
   void KeepSizeRange();
   void ApplyStartPlacement(bool headless);
   void FocusFirst();

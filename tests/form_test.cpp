@@ -546,9 +546,9 @@ TEST(Scale, ControlsAndFontsScaleEdgeByEdge) {
   EXPECT_EQ(a.Width() + b.Width(), 75);
   EXPECT_EQ(e.Top(), 30);
   EXPECT_EQ(e.Height(), 32);
-  EXPECT_EQ(a.Native()->labelsize(), 17);  // 11 design pixels
+  EXPECT_EQ(form::FlOf(a.Native())->labelsize(), 17);  // 11 design pixels
   e.SetFont(form::Font{"Courier New", 20});
-  EXPECT_EQ(static_cast<Fl_Input*>(e.Native())->textsize(), 30);
+  EXPECT_EQ(static_cast<Fl_Input*>(form::FlOf(e.Native()))->textsize(), 30);
 }
 
 TEST(CommandLine, Geometry) {

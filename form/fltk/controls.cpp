@@ -17,11 +17,6 @@
 
 namespace form {
 
-Form* FormOf(Control* c) {
-  while (c && c->Parent()) c = c->Parent();
-  return dynamic_cast<Form*>(c);
-}
-
 // ---- Control ----
 
 namespace {
@@ -93,6 +88,7 @@ bool Control::Focused() const {
 }
 
 void Control::SetEnabled(bool enabled) {
+  enabled_ = enabled;
   if (enabled)
     FlOf(widget_)->activate();
   else
@@ -118,17 +114,6 @@ void Control::SetColor(Color color) {
   FlOf(widget_)->redraw();
 }
 
-void Control::ParentColorChanged(Color color) {
-  if (!parent_color_) return;
-  SetColor(color);
-  parent_color_ = true;
-}
-
-void Control::SetAlign(Align align) {
-  align_ = align;
-  if (parent_) parent_->Realign();
-}
-
 // ---- Container ----
 
 int Container::OriginX() const {
@@ -143,54 +128,10 @@ void Container::Add(Control& child) {
   children_.push_back(&child);
 }
 
-void Container::Remove(Control& child) {
-  children_.erase(std::remove(children_.begin(), children_.end(), &child), children_.end());
-  tab_order_.erase(std::remove(tab_order_.begin(), tab_order_.end(), &child), tab_order_.end());
-}
-
 void Container::SetTabOrder(const std::vector<Control*>& order) {
   tab_order_.clear();
   for (Control* c : order)
     if (c->Parent() == this) tab_order_.push_back(c);
-}
-
-std::vector<Control*> Container::TabOrder() const {
-  std::vector<Control*> out = tab_order_;
-  for (Control* c : children_)
-    if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
-  return out;
-}
-
-namespace {
-
-// The visible, enabled tab stops under `c` in tab order, depth first through containers.
-void TabRing(const Container& c, std::vector<Control*>& out) {
-  for (Control* k : c.TabOrder()) {
-    if (!k->Visible() || !k->Native() || !FlOf(k->Native())->active()) continue;
-    if (const auto* inner = dynamic_cast<const Container*>(k))
-      TabRing(*inner, out);
-    else if (k->TabStop())
-      out.push_back(k);
-  }
-}
-
-}  // namespace
-
-bool Container::SelectNext(bool forward) {
-  // FLTK's own navigation stops at the edge of a nested group when its parent has nothing
-  // else that takes the focus; a form's tab order goes round instead.
-  std::vector<Control*> ring;
-  TabRing(*this, ring);
-  const size_t n = ring.size();
-  if (n == 0) return false;
-  const auto at = std::find_if(ring.begin(), ring.end(), [](Control* c) { return c->Focused(); });
-  size_t next = forward ? 0 : n - 1;  // from outside: the first, or with Shift the last
-  if (at != ring.end()) {
-    const size_t i = static_cast<size_t>(at - ring.begin());
-    next = forward ? (i + 1) % n : (i + n - 1) % n;
-  }
-  ring[next]->SetFocus();
-  return true;
 }
 
 int Container::ClientWidth() const {
@@ -205,26 +146,6 @@ int Container::Inset() const {
   const bool plain = FlOf(widget_)->box() == FL_FLAT_BOX || FlOf(widget_)->box() == FL_NO_BOX ||
                      dynamic_cast<const Form*>(this);
   return plain ? 0 : 1;
-}
-
-void Container::Realign() {
-  const int inset = Inset();
-  int left = inset, top = inset, right = ClientWidth() - inset, bottom = ClientHeight() - inset;
-  for (Control* c : children_)
-    if (c->GetAlign() == Align::Top && c->Visible()) {
-      c->SetBounds(left, top, right - left, c->Height());
-      top += c->Height();
-    }
-  for (Control* c : children_)
-    if (c->GetAlign() == Align::Right && c->Visible()) {
-      c->SetBounds(right - c->Width(), top, c->Width(), std::max(bottom - top, 0));
-      right -= c->Width();
-    }
-  for (Control* c : children_)
-    if (c->GetAlign() == Align::Client && c->Visible())
-      c->SetBounds(left, top, std::max(right - left, 0), std::max(bottom - top, 0));
-  for (Control* c : children_)
-    if (auto* inner = dynamic_cast<Container*>(c)) inner->Realign();
 }
 
 void Container::MinimumClientSize(const Control* stretchy, int& width, int& height) const {
@@ -260,17 +181,6 @@ void Container::MinimumClientSize(const Control* stretchy, int& width, int& heig
   }
   width = std::max({fixed_w, top_w + 2 * inset, right_w + rest_w + 2 * inset});
   height = std::max(fixed_h, top_h + std::max(right_h, rest_h) + 2 * inset);
-}
-
-void Container::SetColor(Color color) {
-  Control::SetColor(color);
-  for (Control* c : children_) c->ParentColorChanged(color);
-}
-
-void Container::ParentColorChanged(Color color) {
-  if (!parent_color_) return;
-  SetColor(color);
-  parent_color_ = true;
 }
 
 }  // namespace form

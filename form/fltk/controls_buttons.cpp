@@ -60,19 +60,6 @@ void Button::SetFlat(bool flat) {
   b->redraw();
 }
 
-void Button::Click() {
-  Callback(this);
-}
-
-void Button::Callback(void* self) {
-  auto* b = static_cast<Button*>(self);
-  Fire([b] {
-    if (b->OnClick) b->OnClick(*b);
-  });
-  if (b->modal_result_ != mrNone)
-    if (Form* f = FormOf(b)) f->SetModalResult(b->modal_result_);
-}
-
 // ---- ToggleButton ----
 
 namespace {
@@ -132,18 +119,6 @@ void CheckBox::SetFont(const Font& font) {
 }
 void CheckBox::SetColor(Color color) {
   Control::SetColor(color);
-}
-
-void CheckBox::UserToggle() {
-  SetChecked(!Checked());
-  Callback(this);
-}
-
-void CheckBox::Callback(void* self) {
-  auto* c = static_cast<CheckBox*>(self);
-  Fire([c] {
-    if (c->OnClick) c->OnClick(*c);
-  });
 }
 
 }  // namespace form

@@ -29,11 +29,7 @@ class EditWidget : public Fl_Input {
       else if (Fl::event_length() == 1 && !(Fl::event_state() & (FL_CTRL | FL_ALT | FL_META)))
         c = Fl::event_text()[0];
       if (c != 0) {
-        if (owner_.OnKeyPress) {
-          char typed = c;
-          Fire([&] { owner_.OnKeyPress(owner_, typed); });
-          if (typed == 0) return 1;
-        }
+        if (owner_.OfferKey(c)) return 1;
         if (c == 13) return 0;  // Enter edits nothing: the form may use it
       }
       // Checked on the whole text the key types: a character of several bytes never
@@ -116,21 +112,6 @@ void Edit::SetBorder(bool border) {
   FlOf(widget_)->redraw();
 }
 
-void Edit::SetDigitsOnly(bool digits_only) {
-  digits_only_ = digits_only;
-}
-
-bool Edit::Refuses(const char* text, int length, bool pasted) const {
-  if (!digits_only_ || !text || length <= 0) return false;
-  // A key that types a control character edits (Backspace, Delete); a paste has none of
-  // those to offer.
-  const auto first = static_cast<unsigned char>(text[0]);
-  if (!pasted && (first < 32 || first == 127)) return false;
-  for (int i = 0; i < length; ++i)
-    if (text[i] < '0' || text[i] > '9') return true;
-  return false;
-}
-
 void Edit::UserType(const std::string& typed) {
   if (typed.size() == 1) return UserType(typed[0]);
   if (typed.empty() || Refuses(typed.data(), static_cast<int>(typed.size()), false)) return;
@@ -155,13 +136,6 @@ void Edit::UserType(char key) {
     in->value(t.data(), static_cast<int>(t.size()));
   }
   Callback(this);
-}
-
-void Edit::Callback(void* self) {
-  auto* e = static_cast<Edit*>(self);
-  Fire([e] {
-    if (e->OnChange) e->OnChange(*e);
-  });
 }
 
 }  // namespace form

@@ -5,6 +5,7 @@
 #include <FL/Fl_Widget.H>
 
 #include "form/controls.h"
+#include "form/controls_shared.h"
 
 namespace form {
 
@@ -22,8 +23,5 @@ inline NativeWidget* NativeOf(Fl_Widget* w) {
 inline Fl_Group* GroupOf(const Container& c) {
   return static_cast<Fl_Group*>(FlOf(c.Native()));
 }
-
-// The form that holds `c` through its chain of parents, or null.
-Form* FormOf(Control* c);
 
 }  // namespace form

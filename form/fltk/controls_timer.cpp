@@ -16,14 +16,6 @@ Timer::~Timer() {
   Fl::remove_timeout(Thunk, this);
 }
 
-void Timer::SetInterval(int ms) {
-  interval_ms_ = std::max(ms, 1);
-  if (enabled_) {
-    SetEnabled(false);
-    SetEnabled(true);
-  }
-}
-
 void Timer::SetEnabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;
@@ -33,12 +25,6 @@ void Timer::SetEnabled(bool enabled) {
     Fl::add_timeout(interval_ms_ / 1000.0, Thunk, this);
   else
     Fl::remove_timeout(Thunk, this);
-}
-
-void Timer::Tick() {
-  Fire([this] {
-    if (OnTimer) OnTimer(*this);
-  });
 }
 
 void Timer::Thunk(void* self) {

@@ -27,34 +27,30 @@ class TrackBarWidget : public Fl_Slider {
   }
   int handle(int event) override {
     if (event == FL_KEYBOARD) {
-      int delta = 0;
       switch (Fl::event_key()) {
         case FL_Left:
         case FL_Up:
-          delta = -owner_.LineSize();
-          break;
+          owner_.UserKey(TrackBar::Key::LineBack);
+          return 1;
         case FL_Right:
         case FL_Down:
-          delta = owner_.LineSize();
-          break;
+          owner_.UserKey(TrackBar::Key::LineOn);
+          return 1;
         case FL_Page_Up:
-          delta = -owner_.PageSize();
-          break;
+          owner_.UserKey(TrackBar::Key::PageBack);
+          return 1;
         case FL_Page_Down:
-          delta = owner_.PageSize();
-          break;
+          owner_.UserKey(TrackBar::Key::PageOn);
+          return 1;
         case FL_Home:
-          delta = owner_.Min() - owner_.Position();
-          break;
+          owner_.UserKey(TrackBar::Key::Home);
+          return 1;
         case FL_End:
-          delta = owner_.Max() - owner_.Position();
-          break;
+          owner_.UserKey(TrackBar::Key::End);
+          return 1;
         default:
-          return Fl_Slider::handle(event);
+          break;
       }
-      const int next = std::clamp(owner_.Position() + delta, owner_.Min(), owner_.Max());
-      if (next != owner_.Position()) owner_.UserMove(next);
-      return 1;
     }
     return Fl_Slider::handle(event);
   }
@@ -87,18 +83,6 @@ void TrackBar::SetRange(int min, int max) {
   max_ = std::max(min, max);
   static_cast<Fl_Slider*>(FlOf(widget_))->bounds(min_, max_);
   SetPosition(Position());
-}
-
-void TrackBar::UserMove(int position) {
-  SetPosition(position);
-  Callback(this);
-}
-
-void TrackBar::Callback(void* self) {
-  auto* t = static_cast<TrackBar*>(self);
-  Fire([t] {
-    if (t->OnChange) t->OnChange(*t);
-  });
 }
 
 }  // namespace form

@@ -120,15 +120,6 @@ void Form::MinimumSize(int& width, int& height) const {
   height = std::max(height, 1);
 }
 
-void Form::SetColor(Color color) {
-  Container::SetColor(color);
-  canvas_.SetBrushColor(color);
-}
-
-void Form::SetFont(const Font& font) {
-  Control::SetFont(font);
-}
-
 void Form::SetResizable(bool resizable) {
   resizable_ = resizable;
   auto* w = static_cast<Fl_Window*>(FlOf(widget_));
@@ -147,23 +138,6 @@ Bounds Form::PictureBounds() const {
   for (const Control* c : children_)
     if (c->GetAlign() == Align::Top && c->Visible()) top = std::max(top, c->Top() + c->Height());
   return {0, top, FlOf(widget_)->w(), std::max(FlOf(widget_)->h() - top, 0)};
-}
-
-void Form::SetPictureSize(int width, int height) {
-  width = std::max(width, 1);
-  height = std::max(height, 1);
-  // The controls beside the picture take about what they take now; a step or two more settles
-  // a layout that does not grow in step with the window.
-  const Bounds now = PictureBounds();
-  int cw = now.width > 0 ? width + FlOf(widget_)->w() - now.width : width;
-  int ch = now.height > 0 ? height + FlOf(widget_)->h() - now.height : height;
-  for (int i = 0; i < 4; ++i) {
-    SetClientSize(cw, ch);
-    const Bounds p = PictureBounds();
-    if (p.width == width && p.height == height) return;
-    cw = std::max(cw + width - p.width, 1);
-    ch = std::max(ch + height - p.height, 1);
-  }
 }
 
 void Form::ApplyStartPlacement(bool headless) {
@@ -240,10 +214,6 @@ void Form::SetModalResult(int result) {
   if (result != mrNone && modal_) FlOf(widget_)->hide();
 }
 
-void Form::Close() {
-  HandleClose();
-}
-
 void Form::HandleClose() {
   bool close = true;
   Fire([&] { close = !OnCloseQuery || OnCloseQuery(*this); });
@@ -254,13 +224,8 @@ void Form::HandleClose() {
 }
 
 bool Form::HandleKey(int key, ShiftState s) {
-  if (full_screen_keys_ && (key == kF11 || (key == kEscape && full_screen_ && escape_leaves_))) {
-    SetFullScreen(key == kF11 && !full_screen_);
-    return true;
-  }
-  bool handled = false;
-  if (OnKeyDown) Fire([&] { handled = OnKeyDown(*this, key); });
-  if (handled || !s.ctrl || s.alt || (key != 'W' && key != 'Q')) return handled;
+  if (OfferKey(key)) return true;
+  if (!s.ctrl || s.alt || (key != 'W' && key != 'Q')) return false;
   // The keys people expect of a desktop program where the form gives them no meaning of
   // its own: close this window, or quit (this window, then the main one).
   HandleClose();
@@ -279,21 +244,6 @@ std::string Form::SavePicture() {
   return picture_ ? form::SavePicture(picture_program_, picture_) : "";
 }
 
-Canvas& Form::GetCanvas() {
-  if (!canvas_made_) {
-    canvas_made_ = true;
-    canvas_.Resize(blank_w_, blank_h_, blank_);
-  }
-  return canvas_;
-}
-
-void Form::MarkCanvasDirty() {
-  if (canvas_made_)
-    canvas_.MarkDirty();
-  else
-    blank_dirty_ = true;
-}
-
 void Form::HandleResize() {
   const int w = FlOf(widget_)->w(), h = FlOf(widget_)->h();
   if (!canvas_made_ && (w > blank_w_ || h > blank_h_) && color_ != blank_) GetCanvas();
@@ -309,24 +259,6 @@ void Form::HandleResize() {
   }
   Realign();
   if (OnResize) Fire([&] { OnResize(*this); });
-}
-
-bool Form::OverChild(int x, int y) const {
-  for (Control* c : children_) {
-    if (!c->Visible() || c->PassesMouse()) continue;
-    if (x >= c->Left() && x < c->Left() + c->Width() && y >= c->Top() && y < c->Top() + c->Height())
-      return true;
-  }
-  return false;
-}
-
-void Form::RegisterPaintBox(PaintBox* box) {
-  paint_boxes_.push_back(box);
-}
-
-void Form::UnregisterPaintBox(PaintBox* box) {
-  paint_boxes_.erase(std::remove(paint_boxes_.begin(), paint_boxes_.end(), box),
-                     paint_boxes_.end());
 }
 
 namespace {
@@ -403,38 +335,9 @@ void Form::Present() {
 
 // ---- simulated input ----
 
-void Form::SimulateMouseDown(MouseButton b, int x, int y, ShiftState s) {
-  if (OverChild(x, y)) return;
-  if (b == MouseButton::Left) pressed_left_ = true;
-  if (OnMouseDown) OnMouseDown(*this, b, s, x, y);
-}
-
-void Form::SimulateMouseMove(int x, int y, ShiftState s) {
-  if (!pressed_left_ && OverChild(x, y)) return;
-  if (OnMouseMove) OnMouseMove(*this, s, x, y);
-}
-
-void Form::SimulateMouseUp(MouseButton b, int x, int y, ShiftState s) {
-  const bool was_pressed = pressed_left_;
-  if (b == MouseButton::Left) pressed_left_ = false;
-  if (!was_pressed && b == MouseButton::Left) return;
-  if (OnMouseUp) OnMouseUp(*this, b, s, x, y);
-}
-
-void Form::SimulateClick(int x, int y) {
-  SimulateMouseDown(MouseButton::Left, x, y);
-  const bool on_client = pressed_left_;
-  SimulateMouseUp(MouseButton::Left, x, y);
-  if (on_client && OnClick) OnClick(*this);
-}
-
 void Form::SimulateResize(int client_width, int client_height) {
   FlOf(widget_)->size(std::max(client_width, 0), std::max(client_height, 0));
   KeepSizeRange();
-}
-
-bool Form::SimulateKey(int key, ShiftState s) {
-  return HandleKey(key, s);
 }
 
 }  // namespace form

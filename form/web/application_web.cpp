@@ -237,13 +237,9 @@ class EditWidget {
  public:
   // A character typed into `e`: true when it must not reach the text.
   static bool Typed(Edit& e, char key) {
-    if (e.OnKeyPress) {
-      char typed = key;
-      Fire([&] { e.OnKeyPress(e, typed); });
-      if (typed == 0) return true;
-    }
+    if (e.OfferKey(key)) return true;
     if (key == 13) return false;  // Enter edits nothing: the form may use it
-    return e.digits_only_ && static_cast<unsigned char>(key) >= 32 && !(key >= '0' && key <= '9');
+    return e.Refuses(&key, 1, false);
   }
   static void Changed(Edit& e, const char* text) {
     web::EditTexts()[e.Native()->id] = text;
@@ -251,34 +247,28 @@ class EditWidget {
   }
 };
 
-class TrackBarWidget {
- public:
-  static void Key(TrackBar& t, int key) {
-    int delta = 0;
-    switch (key) {
-      case 1:
-        delta = -t.LineSize();
-        break;
-      case 2:
-        delta = t.LineSize();
-        break;
-      case 3:
-        delta = -t.PageSize();
-        break;
-      case 4:
-        delta = t.PageSize();
-        break;
-      case 5:
-        delta = t.Min() - t.Position();
-        break;
-      default:
-        delta = t.Max() - t.Position();
-        break;
-    }
-    const int next = std::clamp(t.Position() + delta, t.Min(), t.Max());
-    if (next != t.Position()) t.UserMove(next);
+namespace {
+
+// The page's code of a key on a slider (form_web.js): 1 to 4 the arrows back and on and the
+// page keys back and on, 5 Home, else End.
+TrackBar::Key SliderKey(int code) {
+  switch (code) {
+    case 1:
+      return TrackBar::Key::LineBack;
+    case 2:
+      return TrackBar::Key::LineOn;
+    case 3:
+      return TrackBar::Key::PageBack;
+    case 4:
+      return TrackBar::Key::PageOn;
+    case 5:
+      return TrackBar::Key::Home;
+    default:
+      return TrackBar::Key::End;
   }
-};
+}
+
+}  // namespace
 
 namespace web {
 
@@ -337,7 +327,7 @@ EMSCRIPTEN_KEEPALIVE int form_web_event(int id, int type, int a, int b, int c) {
       if (Form* f = web::TopForm()) return f->HandleKey(a, ShiftState{}) ? 1 : 0;
       return 0;
     case web::kSliderKey:
-      if (auto* t = dynamic_cast<TrackBar*>(ctl)) TrackBarWidget::Key(*t, a);
+      if (auto* t = dynamic_cast<TrackBar*>(ctl)) t->UserKey(SliderKey(a));
       return 0;
     default:
       return 0;

@@ -62,16 +62,6 @@ void ApplyFont(int id, const Font& font) {
   web_set_font(id, CssFace(font).c_str(), font.height, font.bold, font.italic, font.color);
 }
 
-std::unordered_map<const Control*, std::vector<Control*>>& TabOrders() {
-  static std::unordered_map<const Control*, std::vector<Control*>> orders;
-  return orders;
-}
-
-Form* FormOf(Control* c) {
-  while (c && c->Parent()) c = c->Parent();
-  return dynamic_cast<Form*>(c);
-}
-
 }  // namespace web
 
 // ---- Control ----
@@ -123,7 +113,7 @@ void Control::SetVisible(bool visible) {
 }
 
 void Control::SetEnabled(bool enabled) {
-  widget_->active = enabled;
+  enabled_ = enabled;
   web_set_enabled(widget_->id, enabled);
 }
 
@@ -150,17 +140,6 @@ void Control::SetColor(Color color) {
   web_set_color(widget_->id, color);
 }
 
-void Control::ParentColorChanged(Color color) {
-  if (!parent_color_) return;
-  SetColor(color);
-  parent_color_ = true;
-}
-
-void Control::SetAlign(Align align) {
-  align_ = align;
-  if (parent_) parent_->Realign();
-}
-
 // ---- Container ----
 
 int Container::OriginX() const {
@@ -174,58 +153,13 @@ void Container::Add(Control& child) {
   children_.push_back(&child);
 }
 
-void Container::Remove(Control& child) {
-  children_.erase(std::remove(children_.begin(), children_.end(), &child), children_.end());
-  web::TabOrders().erase(&child);
-}
-
 void Container::SetTabOrder(const std::vector<Control*>& order) {
-  std::vector<Control*>& mine = web::TabOrders()[this];
-  mine.clear();
+  tab_order_.clear();
   for (Control* c : order)
-    if (c->Parent() == this) mine.push_back(c);
+    if (c->Parent() == this) tab_order_.push_back(c);
   // The browser's own Tab follows the elements' order.
-  for (size_t i = 0; i < mine.size(); ++i)
-    web_move_child(mine[i]->Native()->id, static_cast<int>(i));
-}
-
-namespace {
-
-// The children of `c` in tab order: those given to SetTabOrder, then the rest as created.
-std::vector<Control*> InTabOrder(const Container& c) {
-  std::vector<Control*> out;
-  const auto it = web::TabOrders().find(&c);
-  if (it != web::TabOrders().end()) out = it->second;
-  for (Control* k : c.Children())
-    if (std::find(out.begin(), out.end(), k) == out.end()) out.push_back(k);
-  return out;
-}
-
-void TabRing(const Container& c, std::vector<Control*>& out) {
-  for (Control* k : InTabOrder(c)) {
-    if (!k->Visible() || !k->Native()->active) continue;
-    if (const auto* inner = dynamic_cast<const Container*>(k))
-      TabRing(*inner, out);
-    else if (k->TabStop())
-      out.push_back(k);
-  }
-}
-
-}  // namespace
-
-bool Container::SelectNext(bool forward) {
-  std::vector<Control*> ring;
-  TabRing(*this, ring);
-  const size_t n = ring.size();
-  if (n == 0) return false;
-  const auto at = std::find_if(ring.begin(), ring.end(), [](Control* c) { return c->Focused(); });
-  size_t next = forward ? 0 : n - 1;
-  if (at != ring.end()) {
-    const size_t i = static_cast<size_t>(at - ring.begin());
-    next = forward ? (i + 1) % n : (i + n - 1) % n;
-  }
-  ring[next]->SetFocus();
-  return true;
+  for (size_t i = 0; i < tab_order_.size(); ++i)
+    web_move_child(tab_order_[i]->Native()->id, static_cast<int>(i));
 }
 
 int Container::ClientWidth() const {
@@ -235,36 +169,9 @@ int Container::ClientHeight() const {
   return widget_->height;
 }
 
-void Container::Realign() {
+int Container::Inset() const {
   // A bevelled frame takes one pixel on each side of the client area.
-  const int inset = widget_->bevel ? 1 : 0;
-  int left = inset, top = inset, right = ClientWidth() - inset, bottom = ClientHeight() - inset;
-  for (Control* c : children_)
-    if (c->GetAlign() == Align::Top && c->Visible()) {
-      c->SetBounds(left, top, right - left, c->Height());
-      top += c->Height();
-    }
-  for (Control* c : children_)
-    if (c->GetAlign() == Align::Right && c->Visible()) {
-      c->SetBounds(right - c->Width(), top, c->Width(), std::max(bottom - top, 0));
-      right -= c->Width();
-    }
-  for (Control* c : children_)
-    if (c->GetAlign() == Align::Client && c->Visible())
-      c->SetBounds(left, top, std::max(right - left, 0), std::max(bottom - top, 0));
-  for (Control* c : children_)
-    if (auto* inner = dynamic_cast<Container*>(c)) inner->Realign();
-}
-
-void Container::SetColor(Color color) {
-  Control::SetColor(color);
-  for (Control* c : children_) c->ParentColorChanged(color);
-}
-
-void Container::ParentColorChanged(Color color) {
-  if (!parent_color_) return;
-  SetColor(color);
-  parent_color_ = true;
+  return widget_->bevel ? 1 : 0;
 }
 
 // ---- Panel ----
@@ -365,11 +272,11 @@ PaintBox::PaintBox(Container& parent, int left, int top, int width, int height)
     : Control(parent, web::NewElement(parent, web::kPaintBox)) {
   canvas_.Resize(width, height, color_);
   SetBounds(left, top, width, height);
-  if (Form* f = web::FormOf(this)) f->RegisterPaintBox(this);
+  if (Form* f = FormOf(this)) f->RegisterPaintBox(this);
 }
 
 PaintBox::~PaintBox() {
-  if (Form* f = web::FormOf(this)) f->UnregisterPaintBox(this);
+  if (Form* f = FormOf(this)) f->UnregisterPaintBox(this);
 }
 
 void PaintBox::SetColor(Color color) {

@@ -52,19 +52,6 @@ void Button::SetFlat(bool flat) {
   web_set_class(widget_->id, "flat", flat);
 }
 
-void Button::Click() {
-  Callback(this);
-}
-
-void Button::Callback(void* self) {
-  auto* b = static_cast<Button*>(self);
-  Fire([b] {
-    if (b->OnClick) b->OnClick(*b);
-  });
-  if (b->modal_result_ != mrNone)
-    if (Form* f = web::FormOf(b)) f->SetModalResult(b->modal_result_);
-}
-
 // ---- ToggleButton ----
 
 ToggleButton::ToggleButton(Container& parent, int left, int top, int width, int height,
@@ -115,18 +102,6 @@ void TrackBar::SetRange(int min, int max) {
   SetPosition(Position());
 }
 
-void TrackBar::UserMove(int position) {
-  SetPosition(position);
-  Callback(this);
-}
-
-void TrackBar::Callback(void* self) {
-  auto* t = static_cast<TrackBar*>(self);
-  Fire([t] {
-    if (t->OnChange) t->OnChange(*t);
-  });
-}
-
 // ---- CheckBox ----
 
 CheckBox::CheckBox(Container& parent, int left, int top, int width, int height,
@@ -151,18 +126,6 @@ void CheckBox::SetFont(const Font& font) {
 }
 void CheckBox::SetColor(Color color) {
   Control::SetColor(color);
-}
-
-void CheckBox::UserToggle() {
-  SetChecked(!Checked());
-  Callback(this);
-}
-
-void CheckBox::Callback(void* self) {
-  auto* c = static_cast<CheckBox*>(self);
-  Fire([c] {
-    if (c->OnClick) c->OnClick(*c);
-  });
 }
 
 // ---- Edit ----
@@ -207,10 +170,6 @@ void Edit::SetBorder(bool border) {
   web_set_class(widget_->id, "flat", !border);
 }
 
-void Edit::SetDigitsOnly(bool digits_only) {
-  digits_only_ = digits_only;
-}
-
 void Edit::UserType(char key) {
   if (OnKeyPress) {
     Fire([&] { OnKeyPress(*this, key); });
@@ -229,13 +188,6 @@ void Edit::UserType(char key) {
   Callback(this);
 }
 
-void Edit::Callback(void* self) {
-  auto* e = static_cast<Edit*>(self);
-  Fire([e] {
-    if (e->OnChange) e->OnChange(*e);
-  });
-}
-
 // ---- Timer ----
 
 namespace {
@@ -251,14 +203,6 @@ Timer::~Timer() {
   SetEnabled(false);
 }
 
-void Timer::SetInterval(int ms) {
-  interval_ms_ = std::max(ms, 1);
-  if (enabled_) {
-    SetEnabled(false);
-    SetEnabled(true);
-  }
-}
-
 void Timer::SetEnabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;
@@ -268,12 +212,6 @@ void Timer::SetEnabled(bool enabled) {
     emscripten_clear_interval(it->second);
     Intervals().erase(it);
   }
-}
-
-void Timer::Tick() {
-  Fire([this] {
-    if (OnTimer) OnTimer(*this);
-  });
 }
 
 void Timer::Thunk(void* self) {

@@ -26,13 +26,13 @@ void PixelArea::SetColor(Color color) {
 }
 
 bool PixelArea::OnScreen() const {
-  const Form* f = web::FormOf(const_cast<PixelArea*>(this));
+  const Form* f = FormOf(const_cast<PixelArea*>(this));
   return f && f->Shown() && Visible();
 }
 
 bool PixelArea::ShowsFrameRate() const {
   const Application* app = Application::Current();
-  const Form* f = web::FormOf(const_cast<PixelArea*>(this));
+  const Form* f = FormOf(const_cast<PixelArea*>(this));
   return app && app->ShowsFrameRate() && f && f->PictureArea() == this;
 }
 

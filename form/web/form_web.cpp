@@ -91,23 +91,6 @@ Bounds Form::PictureBounds() const {
   return {0, top, widget_->width, std::max(widget_->height - top, 0)};
 }
 
-// As on the desktop: the client area grows by what the picture lacks, a step or two more for a
-// layout that does not grow in step with the window.
-void Form::SetPictureSize(int width, int height) {
-  width = std::max(width, 1);
-  height = std::max(height, 1);
-  const Bounds now = PictureBounds();
-  int cw = now.width > 0 ? width + widget_->width - now.width : width;
-  int ch = now.height > 0 ? height + widget_->height - now.height : height;
-  for (int i = 0; i < 4; ++i) {
-    SetClientSize(cw, ch);
-    const Bounds p = PictureBounds();
-    if (p.width == width && p.height == height) return;
-    cw = std::max(cw + width - p.width, 1);
-    ch = std::max(ch + height - p.height, 1);
-  }
-}
-
 // The page is the screen: a maximised form fills it, or gives its picture the page's size.
 void Form::Maximize() {
   int w = 0, h = 0;
@@ -118,15 +101,6 @@ void Form::Maximize() {
 }
 
 void Form::KeepSizeRange() {}
-
-void Form::SetColor(Color color) {
-  Container::SetColor(color);
-  canvas_.SetBrushColor(color);
-}
-
-void Form::SetFont(const Font& font) {
-  Control::SetFont(font);
-}
 
 void Form::SetResizable(bool resizable) {
   resizable_ = resizable;
@@ -177,10 +151,6 @@ void FormWindow::Hide(Form& f) {
   web_form_show(f.widget_->id, 0);
 }
 
-void Form::Close() {
-  HandleClose();
-}
-
 void Form::HandleClose() {
   bool close = true;
   Fire([&] { close = !OnCloseQuery || OnCloseQuery(*this); });
@@ -206,13 +176,7 @@ Button* DefaultButton(const Container& c) {
 }  // namespace
 
 bool Form::HandleKey(int key, ShiftState) {
-  if (full_screen_keys_ && (key == kF11 || (key == kEscape && full_screen_ && escape_leaves_))) {
-    SetFullScreen(key == kF11 && !full_screen_);
-    return true;
-  }
-  bool handled = false;
-  if (OnKeyDown) Fire([&] { handled = OnKeyDown(*this, key); });
-  if (handled) return true;
+  if (OfferKey(key)) return true;
   if (key == kReturn)
     if (Button* b = DefaultButton(*this)) {
       b->Click();
@@ -223,21 +187,6 @@ bool Form::HandleKey(int key, ShiftState) {
     return true;
   }
   return false;
-}
-
-Canvas& Form::GetCanvas() {
-  if (!canvas_made_) {
-    canvas_made_ = true;
-    canvas_.Resize(blank_w_, blank_h_, blank_);
-  }
-  return canvas_;
-}
-
-void Form::MarkCanvasDirty() {
-  if (canvas_made_)
-    canvas_.MarkDirty();
-  else
-    blank_dirty_ = true;
 }
 
 void Form::HandleResize() {
@@ -255,24 +204,6 @@ void Form::HandleResize() {
   if (OnResize) Fire([&] { OnResize(*this); });
 }
 
-bool Form::OverChild(int x, int y) const {
-  for (Control* c : children_) {
-    if (!c->Visible() || c->PassesMouse()) continue;
-    if (x >= c->Left() && x < c->Left() + c->Width() && y >= c->Top() && y < c->Top() + c->Height())
-      return true;
-  }
-  return false;
-}
-
-void Form::RegisterPaintBox(PaintBox* box) {
-  paint_boxes_.push_back(box);
-}
-
-void Form::UnregisterPaintBox(PaintBox* box) {
-  paint_boxes_.erase(std::remove(paint_boxes_.begin(), paint_boxes_.end(), box),
-                     paint_boxes_.end());
-}
-
 void Form::Present() {
   if (!presenter_->shown) return;
   Application* app = Application::Current();
@@ -287,39 +218,10 @@ void Form::Present() {
 
 // ---- simulated input: the page's events come this way too ----
 
-void Form::SimulateMouseDown(MouseButton b, int x, int y, ShiftState s) {
-  if (OverChild(x, y)) return;
-  if (b == MouseButton::Left) pressed_left_ = true;
-  if (OnMouseDown) OnMouseDown(*this, b, s, x, y);
-}
-
-void Form::SimulateMouseMove(int x, int y, ShiftState s) {
-  if (!pressed_left_ && OverChild(x, y)) return;
-  if (OnMouseMove) OnMouseMove(*this, s, x, y);
-}
-
-void Form::SimulateMouseUp(MouseButton b, int x, int y, ShiftState s) {
-  const bool was_pressed = pressed_left_;
-  if (b == MouseButton::Left) pressed_left_ = false;
-  if (!was_pressed && b == MouseButton::Left) return;
-  if (OnMouseUp) OnMouseUp(*this, b, s, x, y);
-}
-
-void Form::SimulateClick(int x, int y) {
-  SimulateMouseDown(MouseButton::Left, x, y);
-  const bool on_client = pressed_left_;
-  SimulateMouseUp(MouseButton::Left, x, y);
-  if (on_client && OnClick) OnClick(*this);
-}
-
 void Form::SimulateResize(int client_width, int client_height) {
   widget_->width = std::max(client_width, 0);
   widget_->height = std::max(client_height, 0);
   HandleResize();
-}
-
-bool Form::SimulateKey(int key, ShiftState s) {
-  return HandleKey(key, s);
 }
 
 }  // namespace form

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "form/controls.h"
+#include "form/controls_shared.h"
 #include "form/web/widget.h"
 
 namespace form {
@@ -26,10 +27,6 @@ namespace web {
 NativeWidget* NewElement(Container& parent, int kind);
 // Sets an element's font from a form font: the face mapped to the page's installed faces.
 void ApplyFont(int id, const Font& font);
-// The form that holds `c` through its chain of parents, or null.
-Form* FormOf(Control* c);
-// Each container's tab order, as given to SetTabOrder.
-std::unordered_map<const Control*, std::vector<Control*>>& TabOrders();
 
 // The edit fields' texts, by element: the page sends each edit's new text.
 std::unordered_map<int, std::string>& EditTexts();

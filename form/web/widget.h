@@ -17,7 +17,6 @@ class NativeWidget {
   int kind;  // form::web::Kind, or -1 for a form
   // Place within the parent, in pixels.
   int left = 0, top = 0, width = 0, height = 0;
-  bool active = true;
   int value = 0;                // a track bar's position, 1 for a checked box or toggle
   bool bevel = false;           // a panel drawn with a frame: its children sit inside it
   bool default_button = false;  // Enter on the page presses it

@@ -1,0 +1,219 @@
+// The part of the controls that every backend shares: colours passed down, alignment inside a
+// container, the tab ring, what the user's actions fire, the track bar's keys and the
+// digits-only filter. The backends place the widgets and carry the values.
+#include "form/controls.h"
+
+#include <algorithm>
+
+#include "form/application.h"
+#include "form/controls_shared.h"
+#include "form/form.h"
+
+namespace form {
+
+Form* FormOf(Control* c) {
+  while (c && c->Parent()) c = c->Parent();
+  return dynamic_cast<Form*>(c);
+}
+
+// ---- Control ----
+
+void Control::ParentColorChanged(Color color) {
+  if (!parent_color_) return;
+  SetColor(color);
+  parent_color_ = true;
+}
+
+void Control::SetAlign(Align align) {
+  align_ = align;
+  if (parent_) parent_->Realign();
+}
+
+// ---- Container ----
+
+void Container::Remove(Control& child) {
+  children_.erase(std::remove(children_.begin(), children_.end(), &child), children_.end());
+  tab_order_.erase(std::remove(tab_order_.begin(), tab_order_.end(), &child), tab_order_.end());
+}
+
+std::vector<Control*> Container::TabOrder() const {
+  std::vector<Control*> out = tab_order_;
+  for (Control* c : children_)
+    if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
+  return out;
+}
+
+namespace {
+
+// The visible, enabled tab stops under `c` in tab order, depth first through containers.
+void TabRing(const Container& c, std::vector<Control*>& out) {
+  for (Control* k : c.TabOrder()) {
+    if (!k->Visible() || !k->Native() || !k->Enabled()) continue;
+    if (const auto* inner = dynamic_cast<const Container*>(k))
+      TabRing(*inner, out);
+    else if (k->TabStop())
+      out.push_back(k);
+  }
+}
+
+}  // namespace
+
+bool Container::SelectNext(bool forward) {
+  // A toolkit's own navigation may stop at the edge of a nested group when its parent has
+  // nothing else that takes the focus; a form's tab order goes round instead.
+  std::vector<Control*> ring;
+  TabRing(*this, ring);
+  const size_t n = ring.size();
+  if (n == 0) return false;
+  const auto at = std::find_if(ring.begin(), ring.end(), [](Control* c) { return c->Focused(); });
+  size_t next = forward ? 0 : n - 1;  // from outside: the first, or with Shift the last
+  if (at != ring.end()) {
+    const size_t i = static_cast<size_t>(at - ring.begin());
+    next = forward ? (i + 1) % n : (i + n - 1) % n;
+  }
+  ring[next]->SetFocus();
+  return true;
+}
+
+void Container::Realign() {
+  const int inset = Inset();
+  int left = inset, top = inset, right = ClientWidth() - inset, bottom = ClientHeight() - inset;
+  for (Control* c : children_)
+    if (c->GetAlign() == Align::Top && c->Visible()) {
+      c->SetBounds(left, top, right - left, c->Height());
+      top += c->Height();
+    }
+  for (Control* c : children_)
+    if (c->GetAlign() == Align::Right && c->Visible()) {
+      c->SetBounds(right - c->Width(), top, c->Width(), std::max(bottom - top, 0));
+      right -= c->Width();
+    }
+  for (Control* c : children_)
+    if (c->GetAlign() == Align::Client && c->Visible())
+      c->SetBounds(left, top, std::max(right - left, 0), std::max(bottom - top, 0));
+  for (Control* c : children_)
+    if (auto* inner = dynamic_cast<Container*>(c)) inner->Realign();
+}
+
+void Container::SetColor(Color color) {
+  Control::SetColor(color);
+  for (Control* c : children_) c->ParentColorChanged(color);
+}
+
+void Container::ParentColorChanged(Color color) {
+  if (!parent_color_) return;
+  SetColor(color);
+  parent_color_ = true;
+}
+
+// ---- what the user's actions fire ----
+
+void Button::Click() {
+  Callback(this);
+}
+
+void Button::Callback(void* self) {
+  auto* b = static_cast<Button*>(self);
+  Fire([b] {
+    if (b->OnClick) b->OnClick(*b);
+  });
+  if (b->modal_result_ != mrNone)
+    if (Form* f = FormOf(b)) f->SetModalResult(b->modal_result_);
+}
+
+void TrackBar::UserMove(int position) {
+  SetPosition(position);
+  Callback(this);
+}
+
+void TrackBar::UserKey(Key key) {
+  int delta = 0;
+  switch (key) {
+    case Key::LineBack:
+      delta = -LineSize();
+      break;
+    case Key::LineOn:
+      delta = LineSize();
+      break;
+    case Key::PageBack:
+      delta = -PageSize();
+      break;
+    case Key::PageOn:
+      delta = PageSize();
+      break;
+    case Key::Home:
+      delta = Min() - Position();
+      break;
+    case Key::End:
+      delta = Max() - Position();
+      break;
+  }
+  const int next = std::clamp(Position() + delta, Min(), Max());
+  if (next != Position()) UserMove(next);
+}
+
+void TrackBar::Callback(void* self) {
+  auto* t = static_cast<TrackBar*>(self);
+  Fire([t] {
+    if (t->OnChange) t->OnChange(*t);
+  });
+}
+
+void CheckBox::UserToggle() {
+  SetChecked(!Checked());
+  Callback(this);
+}
+
+void CheckBox::Callback(void* self) {
+  auto* c = static_cast<CheckBox*>(self);
+  Fire([c] {
+    if (c->OnClick) c->OnClick(*c);
+  });
+}
+
+void Edit::SetDigitsOnly(bool digits_only) {
+  digits_only_ = digits_only;
+}
+
+bool Edit::OfferKey(char key) {
+  if (!OnKeyPress) return false;
+  char typed = key;
+  Fire([&] { OnKeyPress(*this, typed); });
+  return typed == 0;
+}
+
+bool Edit::Refuses(const char* text, int length, bool pasted) const {
+  if (!digits_only_ || !text || length <= 0) return false;
+  // A key that types a control character edits (Backspace, Delete); a paste has none of
+  // those to offer.
+  const auto first = static_cast<unsigned char>(text[0]);
+  if (!pasted && (first < 32 || first == 127)) return false;
+  for (int i = 0; i < length; ++i)
+    if (text[i] < '0' || text[i] > '9') return true;
+  return false;
+}
+
+void Edit::Callback(void* self) {
+  auto* e = static_cast<Edit*>(self);
+  Fire([e] {
+    if (e->OnChange) e->OnChange(*e);
+  });
+}
+
+// ---- Timer ----
+
+void Timer::SetInterval(int ms) {
+  interval_ms_ = std::max(ms, 1);
+  if (enabled_) {
+    SetEnabled(false);
+    SetEnabled(true);
+  }
+}
+
+void Timer::Tick() {
+  Fire([this] {
+    if (OnTimer) OnTimer(*this);
+  });
+}
+
+}  // namespace form
