@@ -1,8 +1,10 @@
 // The real yoyo window on a private Xvfb: the cloud fills in while the button counts down,
 // the picture moves, "wire" and "point" change the cubes, "POV" rides the pilot, Escape ends;
 // the about box opens from the drawing area's context menu and closes on Escape; the number
-// fields keep their text clear of the border.
+// fields keep their text clear of the border; a stop signal ends it with the menu open.
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 #include "tests/window_driver.h"
 
@@ -30,6 +32,12 @@ bool SameButton(const Screenshot& a, const Screenshot& b) {
     for (int x = 0; x < kButtonX1; ++x)
       if (a.At(x, y) != b.At(x, y)) return false;
   return true;
+}
+
+// A pop-up menu (grey over the black picture) with its corner at (mx, my).
+bool MenuAt(const Screenshot& s, int mx, int my) {
+  return s.width == 393 &&
+         s.Count(mx + 5, my + 5, mx + 40, my + 15, [](uint32_t p) { return p == 0xc0c0c0; }) > 100;
 }
 
 // Coloured pixels whose four neighbours are coloured too: the inside of filled faces. Edges
@@ -169,13 +177,8 @@ TEST(YoyoWindow, AboutFromTheDrawingAreaMenuClosesOnEscape) {
   // A right click on the drawing area pops up the menu (grey over the black picture) at the
   // pointer; its one command opens the about box.
   const int mx = kAreaX0 + 60, my = 60;
-  auto menu_shown = [&] {
-    s = d.ShootWindow();
-    return s.width == 393 && s.Count(mx + 5, my + 5, mx + 40, my + 15,
-                                     [](uint32_t p) { return p == 0xc0c0c0; }) > 100;
-  };
   d.Click(mx, my, 3);
-  ASSERT_TRUE(d.WaitFor(menu_shown));
+  ASSERT_TRUE(d.WaitFor([&] { return MenuAt(s = d.ShootWindow(), mx, my); }));
   d.Click(mx + 20, my + 10);
   unsigned long about = 0;
   ASSERT_TRUE(d.WaitFor([&] { return (about = d.FindWindow("About yoyo")) != 0; }));
@@ -188,6 +191,21 @@ TEST(YoyoWindow, AboutFromTheDrawingAreaMenuClosesOnEscape) {
   EXPECT_TRUE(d.Running());
   d.Target(main_window);
   d.Key("Escape");
+  EXPECT_EQ(d.WaitExit(), 0);
+}
+
+// A stop signal ends the program while its context menu is open, as at any other time: the
+// menu's own loop lets go and the program ends with status 0. Under a window manager the menu
+// loop used to show its hidden windows again, and spin.
+TEST(YoyoWindow, AStopSignalEndsItWithTheMenuOpen) {
+  WindowDriver d(WindowDriver::kWindowManager);
+  ASSERT_TRUE(d.DisplayReady());
+  ASSERT_TRUE(d.Start(PROGRAM_PATH, {}, "yoyo"));
+  const int mx = kAreaX0 + 60, my = 60;
+  d.Click(mx, my, 3);
+  ASSERT_TRUE(d.WaitFor([&] { return MenuAt(d.ShootWindow(), mx, my); }));
+  d.WaitFor([] { return false; }, 1.0);  // the menu settles into its own loop
+  d.Signal(SIGTERM);
   EXPECT_EQ(d.WaitExit(), 0);
 }
 

@@ -4,6 +4,7 @@
 #include <FL/Fl.H>
 #include <FL/Fl_RGB_Image.H>
 #include <FL/Fl_Window.H>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -180,8 +181,16 @@ int Application::Run(Form& main) {
   CatchStopSignals();
   if (StopSignalFd() >= 0) {
     // A stop signal hides every window: modal loops and the loop below end, and the program
-    // returns from main, releasing its windows on the way.
-    Fl::add_fd(StopSignalFd(), FL_READ, [](int, void*) {
+    // returns from main, releasing its windows on the way. An open pop-up menu runs a loop of
+    // its own that shows its windows again; it ends on Escape, so it is given one.
+    Fl::add_fd(StopSignalFd(), FL_READ, [](int fd, void*) {
+      char bytes[64];
+      while (read(fd, bytes, sizeof bytes) > 0) {
+      }
+      if (Fl_Window* grab = Fl::grab()) {
+        Fl::e_keysym = FL_Escape;
+        Fl::handle(FL_KEYBOARD, grab);
+      }
       while (Fl_Window* w = Fl::first_window()) w->hide();
     });
   }
