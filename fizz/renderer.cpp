@@ -126,7 +126,12 @@ gfx::Result Renderer::BeginFrame() {
   if (!ready) return gfx::kFail;
   lastResult = device->BeginScene();
   if (gfx::Failed(lastResult)) {
-    ShowError(lastResult);
+    // A context taken away since the last present is rebuilt as a present would rebuild it,
+    // without a box: this frame is skipped.
+    if (context->TestState() == gfx::kContextLost)
+      Recover();
+    else
+      ShowError(lastResult);
     return lastResult;
   }
 

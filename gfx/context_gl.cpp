@@ -163,6 +163,11 @@ Result Context::Clear(uint32_t flags) {
 Result Context::Resize(int width, int height) {
   Impl& s = *impl_;
   if (!s.Use()) return kFail;
+  if (s.platform->Away()) {
+    s.width = std::max(width, 1);
+    s.height = std::max(height, 1);
+    return kOk;
+  }
   s.FlushDraws();
   ++s.stats.resizes;
   GLint limit = 0, textureLimit = 0;

@@ -21,19 +21,56 @@ struct GlView::WebGl {
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE handle = 0;
   int width = 0;  // the canvas's drawing buffer
   int height = 0;
-  // A lost context is not brought back: the contexts made on it stay lost.
+  // The browser may take the context away (a reset of the GPU, too many contexts in other tabs)
+  // and give it back later with every object made on it gone. While it is away the frames draw
+  // into nothing; once it is back the generation moves on, so the contexts made on it report
+  // themselves lost and the program builds new ones, on a new handle of the same canvas.
   uint64_t generation = 1;
-  bool lost = false;
+  bool away = false;
+  bool stale = false;  // given back: the next context needs a new handle
 
   ~WebGl() {
-    if (handle > 0) emscripten_webgl_destroy_context(handle);
+    if (handle <= 0) return;
+    const std::string target = Target();
+    emscripten_set_webglcontextlost_callback(target.c_str(), nullptr, false, nullptr);
+    emscripten_set_webglcontextrestored_callback(target.c_str(), nullptr, false, nullptr);
+    emscripten_webgl_destroy_context(handle);
   }
-  bool Lost() {
-    if (!lost && handle > 0 && emscripten_is_webgl_context_lost(handle)) {
-      lost = true;
-      ++generation;
-    }
-    return lost;
+  std::string Target() const { return "canvas[data-fw=\"" + std::to_string(element) + "\"]"; }
+
+  // Makes the handle, and again after the context came back; false when WebGL2 is missing.
+  bool Open() {
+    if (handle > 0 && !stale) return true;
+    if (handle > 0) emscripten_webgl_destroy_context(handle);
+    stale = false;
+    EmscriptenWebGLContextAttributes a;
+    emscripten_webgl_init_context_attributes(&a);
+    a.majorVersion = 2;
+    a.minorVersion = 0;
+    // The picture is kept in the context's framebuffer: the canvas needs colour alone, opaque.
+    a.alpha = false;
+    a.depth = false;
+    a.stencil = false;
+    a.antialias = false;
+    a.preserveDrawingBuffer = true;
+    const std::string target = Target();
+    handle = emscripten_webgl_create_context(target.c_str(), &a);
+    if (handle <= 0) return false;
+    // Saying the loss is handled (true) is what lets the browser give the context back.
+    emscripten_set_webglcontextlost_callback(target.c_str(), this, false,
+                                             [](int, const void*, void* self) -> EM_BOOL {
+                                               static_cast<WebGl*>(self)->away = true;
+                                               return EM_TRUE;
+                                             });
+    emscripten_set_webglcontextrestored_callback(target.c_str(), this, false,
+                                                 [](int, const void*, void* self) -> EM_BOOL {
+                                                   auto* gl = static_cast<WebGl*>(self);
+                                                   gl->away = false;
+                                                   gl->stale = true;
+                                                   ++gl->generation;
+                                                   return EM_TRUE;
+                                                 });
+    return true;
   }
   void SetCanvasSize(int w, int h) {
     if (w == width && h == height) return;
@@ -49,13 +86,10 @@ class WebGlPlatform : public Context::Platform {
  public:
   explicit WebGlPlatform(std::shared_ptr<GlView::WebGl> gl) : gl_(std::move(gl)) {}
   bool MakeCurrent() override {
-    return !gl_->Lost() &&
-           emscripten_webgl_make_context_current(gl_->handle) == EMSCRIPTEN_RESULT_SUCCESS;
+    return emscripten_webgl_make_context_current(gl_->handle) == EMSCRIPTEN_RESULT_SUCCESS;
   }
-  uint64_t Generation() const override {
-    gl_->Lost();
-    return gl_->generation;
-  }
+  uint64_t Generation() const override { return gl_->generation; }
+  bool Away() const override { return gl_->away; }
   // The context is current with its framebuffer bound: copy it to the canvas's own buffer,
   // rows in the same order, and bind it again for drawing.
   void Show(unsigned fbo, int width, int height) override {
@@ -90,21 +124,9 @@ Result GlView::CreateContext(std::unique_ptr<Context>& out) {
   if (!webgl_) {
     webgl_ = std::make_shared<WebGl>();
     webgl_->element = Native()->id;
-    EmscriptenWebGLContextAttributes a;
-    emscripten_webgl_init_context_attributes(&a);
-    a.majorVersion = 2;
-    a.minorVersion = 0;
-    // The picture is kept in the context's framebuffer: the canvas needs colour alone, opaque.
-    a.alpha = false;
-    a.depth = false;
-    a.stencil = false;
-    a.antialias = false;
-    a.preserveDrawingBuffer = true;
-    const std::string target = "canvas[data-fw=\"" + std::to_string(webgl_->element) + "\"]";
-    webgl_->handle = emscripten_webgl_create_context(target.c_str(), &a);
     mode_ = Mode::Pixels;
   }
-  if (webgl_->handle <= 0 || webgl_->Lost()) return kNoDevice;
+  if (webgl_->away || !webgl_->Open()) return kNoDevice;
   auto context = std::make_unique<Context>(std::make_unique<WebGlPlatform>(webgl_));
   const int w = std::max(Width(), 1), h = std::max(Height(), 1);
   const Result r = context->Init(w, h);

@@ -16,6 +16,9 @@ struct Context::Platform {
   virtual bool MakeCurrent() = 0;
   // Changes whenever the GL context under the view is replaced.
   virtual uint64_t Generation() const = 0;
+  // True while the GL context is taken away and not yet replaced: its calls do nothing, and
+  // sizes are only noted until the replacement is built at the view's size.
+  virtual bool Away() const { return false; }
   // Copies the back buffer (framebuffer object `fbo`, width x height) to the view.
   virtual void Show(unsigned fbo, int width, int height) = 0;
   // The context now drawing into the view (null when it goes): a window shows its back

@@ -220,6 +220,37 @@ test('yoyo: the About box keeps the frames running behind it and closes with OK'
   await p.close();
 });
 
+// The browser may take a WebGL context away and give it back with nothing on it (a reset of the
+// GPU, too many contexts): the toy goes on without an error box and draws again once it is back.
+test('the 3-D pages draw again after the browser takes their context away and gives it back',
+     async (t) => {
+  for (const toy of ['fizz', 'yoyo']) {
+    await t.test(toy, async () => {
+      const p = await site.page(`${toy}.html?size=240x240`);
+      await p.waitForSelector('canvas#drawing');
+      await frames(p, 5);
+      const lit = async () => (await glPixels(p)).pixels.filter((v) => v !== 0).length;
+      assert.ok((await lit()) > 0);
+      // A lost context gives out no extensions: keep the one that brings it back.
+      await p.$eval('canvas#drawing', (c) => {
+        window.loseContext = c.getContext('webgl2').getExtension('WEBGL_lose_context');
+      });
+      const lose = (name) => p.evaluate((name) => window.loseContext[name](), name);
+      await lose('loseContext');
+      await frames(p, 5);
+      assert.strictEqual(await lit(), 0, 'the context was not lost');
+      await lose('restoreContext');
+      await p.waitForFunction(
+          () => !document.querySelector('canvas#drawing').getContext('webgl2').isContextLost());
+      await frames(p, 10);
+      assert.ok((await lit()) > 0, 'nothing drawn after the context came back');
+      assert.strictEqual(await p.$$eval('.host.modal', (m) => m.map((e) => e.textContent).join()), '');
+      assert.deepStrictEqual(p.problems, []);
+      await p.close();
+    });
+  }
+});
+
 test('vorn: the Num slider at 0 leaves one dot', async () => {
   const p = await site.page('vorn.html?size=300x300');
   await p.waitForSelector('canvas#drawing');
