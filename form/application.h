@@ -10,7 +10,9 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "form/frame_rate.h"
 #include "form/icon.h"
 
 namespace form {
@@ -95,6 +97,12 @@ class Application {
   static void IdleThunk(void* self);
   static void CapThunk(void* self);
   static void CheckThunk(void* self);
+  // One call of the idle handler as every backend makes it: the frame counted and capped,
+  // exceptions shown, the forms presented, the after-frame call made. Returns the handler's
+  // `done` (form/application.cpp).
+  bool CallIdle();
+  // Runs the calls deferred so far; those they defer wait for the next time.
+  void RunDeferred();
 
   bool headless_;
   bool in_idle_ = false;
@@ -104,10 +112,11 @@ class Application {
   Form* main_ = nullptr;
   IdleHandler on_idle_;
   std::function<void()> after_frame_;
-  struct Forms;
-  Forms* forms_;
-  struct Frames;
-  Frames* frames_;
+  std::vector<Form*> forms_;
+  std::vector<std::function<void()>> deferred_;
+  bool deferred_scheduled_ = false;  // the desktop loop has a RunDeferred coming
+  FrameMeter meter_;
+  FrameCap cap_;
 };
 
 // Runs an event handler as the event loop does: through the current application's Guard,

@@ -29,6 +29,18 @@ void Control::SetAlign(Align align) {
   if (parent_) parent_->Realign();
 }
 
+// ---- Label ----
+
+void Label::SetWordWrap(bool wrap) {
+  wrap_ = wrap;
+  UpdateAlign();
+}
+
+void Label::SetCentered(bool centered) {
+  centered_ = centered;
+  UpdateAlign();
+}
+
 // ---- Container ----
 
 void Container::Remove(Control& child) {

@@ -82,8 +82,9 @@ class Form : public Container {
   // restore and resize, where one runs; filling the screen's work area where none does.
   void Maximize();
   void SetColor(Color color) override;  // also the canvas's background
-  int OriginX() const override;
-  int OriginY() const override;
+  // A form's children are placed from its own top-left corner.
+  int OriginX() const override { return 0; }
+  int OriginY() const override { return 0; }
   void SetFont(const Font& font) override;
   // Whether the user may resize the window; FLTK's default is a fixed size. A resizable
   // window is kept at MinimumSize or larger.

@@ -49,20 +49,7 @@ void UseMetricCompatibleFaces() {
 
 }  // namespace
 
-struct Application::Forms {
-  std::vector<Form*> list;
-  std::vector<std::function<void()>> deferred;
-  bool deferred_scheduled = false;
-};
-
-struct Application::Frames {
-  FrameMeter meter;
-  FrameCap cap;
-  bool cap_waiting = false;  // the idle is off until the cap's timeout
-};
-
-Application::Application(bool headless)
-    : headless_(headless), forms_(new Forms), frames_(new Frames) {
+Application::Application(bool headless) : headless_(headless) {
   g_current = this;
   if (!headless_) {
     Fl::visual(FL_RGB);
@@ -80,8 +67,6 @@ Application::~Application() {
     if (StopSignalFd() >= 0) Fl::remove_fd(StopSignalFd());
     Fl::event_dispatch(nullptr);
   }
-  delete forms_;
-  delete frames_;
   if (g_current == this) g_current = nullptr;
 }
 
@@ -136,43 +121,23 @@ void Application::CheckThunk(void* self) {
 
 void Application::CapThunk(void* self) {
   auto* app = static_cast<Application*>(self);
-  app->frames_->cap_waiting = false;
   if (app->on_idle_ && !app->idle_waiting_ && !Fl::has_idle(IdleThunk, app))
     Fl::add_idle(IdleThunk, app);
 }
 
-void Application::SetMaxFrameRate(double fps) {
-  frames_->cap = FrameCap(fps);
-}
-
-double Application::FrameRate() const {
-  return frames_->meter.Rate();
-}
-
 bool Application::RunIdle() {
   if (!on_idle_) return false;
-  frames_->cap.Start();
-  frames_->meter.Frame();
-  bool done = true;
-  in_idle_ = true;
-  IdleHandler handler = on_idle_;  // the handler may remove or replace itself
-  Guard([&] { handler(done); });
-  in_idle_ = false;
-  PresentAll();
-  if (after_frame_) Guard(after_frame_);
+  const bool done = CallIdle();
   if (headless_) {
-    auto pending = std::move(forms_->deferred);
-    forms_->deferred.clear();
-    for (auto& fn : pending) Guard(fn);
+    RunDeferred();
   } else if (done && on_idle_) {
     Fl::remove_idle(IdleThunk, this);
     idle_waiting_ = true;
     g_event_seen = false;
-  } else if (on_idle_ && frames_->cap.Wait() > 0.0) {
+  } else if (on_idle_ && cap_.Wait() > 0.0) {
     // Too early for the next frame: sleep in the event wait until it is due.
     Fl::remove_idle(IdleThunk, this);
-    frames_->cap_waiting = true;
-    Fl::add_timeout(frames_->cap.Wait(), CapThunk, this);
+    Fl::add_timeout(cap_.Wait(), CapThunk, this);
   }
   return true;
 }
@@ -212,57 +177,17 @@ void Application::PumpEvents() {
 }
 
 void Application::Defer(std::function<void()> fn) {
-  forms_->deferred.push_back(std::move(fn));
-  if (headless_ || forms_->deferred_scheduled) return;
-  forms_->deferred_scheduled = true;
+  deferred_.push_back(std::move(fn));
+  if (headless_ || deferred_scheduled_) return;
+  deferred_scheduled_ = true;
   Fl::add_timeout(
       0.0,
       [](void* self) {
         auto* app = static_cast<Application*>(self);
-        app->forms_->deferred_scheduled = false;
-        auto pending = std::move(app->forms_->deferred);
-        app->forms_->deferred.clear();
-        for (auto& fn : pending) app->Guard(fn);
+        app->deferred_scheduled_ = false;
+        app->RunDeferred();
       },
       this);
-}
-
-void Application::Guard(const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    ShowException(e);
-  } catch (...) {
-    ShowException(std::runtime_error("Unknown exception"));
-  }
-}
-
-void Application::ShowException(const std::exception& e) {
-  std::string text = e.what();
-  if (!text.empty() && text.back() != '.') text += '.';
-  const std::string caption = title_.empty() ? "Error" : title_;
-  if (headless_) {
-    std::fprintf(stderr, "%s\n", text.c_str());
-    return;
-  }
-  if (in_idle_) {
-    Defer([caption, text] { ShowMessage(caption, text); });
-    return;
-  }
-  ShowMessage(caption, text);
-}
-
-void Application::PresentAll() {
-  for (Form* f : forms_->list) f->Present();
-}
-
-void Application::AddForm(Form* f) {
-  forms_->list.push_back(f);
-}
-
-void Application::RemoveForm(Form* f) {
-  auto& l = forms_->list;
-  l.erase(std::remove(l.begin(), l.end(), f), l.end());
 }
 
 HandlerBlock::HandlerBlock() {
@@ -270,14 +195,6 @@ HandlerBlock::HandlerBlock() {
 }
 HandlerBlock::~HandlerBlock() {
   --g_handler_blocks;
-}
-
-void Fire(const std::function<void()>& fn) {
-  if (g_handler_blocks > 0) return;
-  if (Application* app = Application::Current())
-    app->Guard(fn);
-  else
-    fn();
 }
 
 }  // namespace form

@@ -48,16 +48,6 @@ void Label::SetCaption(const std::string& caption) {
   FlOf(widget_)->redraw();
 }
 
-void Label::SetWordWrap(bool wrap) {
-  wrap_ = wrap;
-  UpdateAlign();
-}
-
-void Label::SetCentered(bool centered) {
-  centered_ = centered;
-  UpdateAlign();
-}
-
 void Label::UpdateAlign() {
   Fl_Align a = FL_ALIGN_INSIDE | FL_ALIGN_TOP;
   if (!centered_) a |= FL_ALIGN_LEFT;

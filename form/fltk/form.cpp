@@ -47,13 +47,6 @@ Form::~Form() {
   widget_ = nullptr;
 }
 
-int Form::OriginX() const {
-  return 0;
-}
-int Form::OriginY() const {
-  return 0;
-}
-
 void Form::SetCaption(const std::string& caption) {
   caption_ = caption;
   static_cast<Fl_Window*>(FlOf(widget_))->copy_label(caption_.c_str());

@@ -40,24 +40,11 @@ void NoteEvent() {
 }
 }  // namespace web
 
-struct Application::Forms {
-  std::vector<Form*> list;
-  std::vector<std::function<void()>> deferred;
-};
-
-struct Application::Frames {
-  FrameMeter meter;
-  FrameCap cap;
-};
-
-Application::Application(bool headless)
-    : headless_(headless), forms_(new Forms), frames_(new Frames) {
+Application::Application(bool headless) : headless_(headless) {
   g_current = this;
 }
 
 Application::~Application() {
-  delete forms_;
-  delete frames_;
   if (g_current == this) g_current = nullptr;
 }
 
@@ -72,25 +59,9 @@ void Application::SetOnIdle(IdleHandler handler) {
   idle_waiting_ = false;
 }
 
-void Application::SetMaxFrameRate(double fps) {
-  frames_->cap = FrameCap(fps);
-}
-
-double Application::FrameRate() const {
-  return frames_->meter.Rate();
-}
-
 bool Application::RunIdle() {
   if (!on_idle_) return false;
-  frames_->cap.Start();
-  frames_->meter.Frame();
-  bool done = true;
-  in_idle_ = true;
-  IdleHandler handler = on_idle_;  // the handler may remove or replace itself
-  Guard([&] { handler(done); });
-  in_idle_ = false;
-  PresentAll();
-  if (done && on_idle_) {
+  if (CallIdle() && on_idle_) {
     idle_waiting_ = true;
     g_event_seen = false;
   }
@@ -106,12 +77,10 @@ int Application::Run(Form& main) {
       [](double, void* self) -> EM_BOOL {
         auto* app = static_cast<Application*>(self);
         if (!g_main || !g_main->Shown()) return EM_FALSE;
-        auto pending = std::move(app->forms_->deferred);
-        app->forms_->deferred.clear();
-        for (auto& fn : pending) app->Guard(fn);
+        app->RunDeferred();
         if (app->idle_waiting_ && g_event_seen) app->idle_waiting_ = false;
         g_event_seen = false;
-        if (app->idle_waiting_ || app->frames_->cap.Wait() > 0.0) return EM_TRUE;
+        if (app->idle_waiting_ || app->cap_.Wait() > 0.0) return EM_TRUE;
         const double start = emscripten_get_now();
         if (!app->RunIdle()) return EM_TRUE;
         // What a frame costs (step, draw, pixels to the page) and when the first was seen,
@@ -138,48 +107,7 @@ int Application::Run(Form& main) {
 void Application::PumpEvents() {}
 
 void Application::Defer(std::function<void()> fn) {
-  forms_->deferred.push_back(std::move(fn));
-}
-
-void Application::Guard(const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    ShowException(e);
-  } catch (...) {
-    ShowException(std::runtime_error("Unknown exception"));
-  }
-}
-
-void Application::ShowException(const std::exception& e) {
-  std::string text = e.what();
-  if (!text.empty() && text.back() != '.') text += '.';
-  const std::string caption = title_.empty() ? "Error" : title_;
-  if (in_idle_) {
-    Defer([caption, text] { ShowMessage(caption, text); });
-    return;
-  }
-  ShowMessage(caption, text);
-}
-
-void Application::PresentAll() {
-  for (Form* f : forms_->list) f->Present();
-}
-
-void Application::AddForm(Form* f) {
-  forms_->list.push_back(f);
-}
-
-void Application::RemoveForm(Form* f) {
-  auto& l = forms_->list;
-  l.erase(std::remove(l.begin(), l.end(), f), l.end());
-}
-
-void Fire(const std::function<void()>& fn) {
-  if (Application* app = Application::Current())
-    app->Guard(fn);
-  else
-    fn();
+  deferred_.push_back(std::move(fn));
 }
 
 namespace {

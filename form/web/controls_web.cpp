@@ -213,16 +213,6 @@ void Label::SetCaption(const std::string& caption) {
   web_set_text(widget_->id, caption_.c_str());
 }
 
-void Label::SetWordWrap(bool wrap) {
-  wrap_ = wrap;
-  UpdateAlign();
-}
-
-void Label::SetCentered(bool centered) {
-  centered_ = centered;
-  UpdateAlign();
-}
-
 void Label::UpdateAlign() {
   web_set_class(widget_->id, "wrap", wrap_);
   web_set_class(widget_->id, "centered", centered_);

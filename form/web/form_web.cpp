@@ -62,13 +62,6 @@ Form::~Form() {
   widget_ = nullptr;
 }
 
-int Form::OriginX() const {
-  return 0;
-}
-int Form::OriginY() const {
-  return 0;
-}
-
 void Form::SetCaption(const std::string& caption) {
   caption_ = caption;
   if (presenter_->shown && !modal_) web_set_title(caption_.c_str());
