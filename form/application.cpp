@@ -73,11 +73,4 @@ void Application::RemoveForm(Form* f) {
   forms_.erase(std::remove(forms_.begin(), forms_.end(), f), forms_.end());
 }
 
-void Fire(const std::function<void()>& fn) {
-  if (Application* app = Application::Current())
-    app->Guard(fn);
-  else
-    fn();
-}
-
 }  // namespace form

@@ -197,4 +197,13 @@ HandlerBlock::~HandlerBlock() {
   --g_handler_blocks;
 }
 
+// A form being taken apart may still be sent events: its handlers stay quiet meanwhile.
+void Fire(const std::function<void()>& fn) {
+  if (g_handler_blocks > 0) return;
+  if (Application* app = Application::Current())
+    app->Guard(fn);
+  else
+    fn();
+}
+
 }  // namespace form
