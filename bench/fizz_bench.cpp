@@ -1,6 +1,7 @@
 // fizz benchmarks at the real sizes: the bubble step with the mesh packing (3519 points), and
-// whole frames at 1280 x 1024 against a loop that only presents an unchanged back buffer,
-// headless through EGL and in the real window (needs DISPLAY, e.g. Xvfb).
+// whole frames at 1280 x 1024 against a loop that only presents an unchanged back buffer and
+// against frames that leave out the step, headless through EGL and in the real window (needs
+// DISPLAY, e.g. Xvfb).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -98,6 +99,27 @@ BENCHMARK(BM_FrameVsPresent)
     ->Args({1, 1920, 1080})
     ->Iterations(24)
     ->UseManualTime();
+
+// Full frames against the same frames with the bubble left as it is (no step, no packing),
+// alternating: the most that taking the step off the frame's path, onto another thread, could
+// give. Args as above.
+void BM_FrameVsNoStep(benchmark::State& state) {
+  const bool headless = state.range(0) == 0;
+  if (!NeedsDisplay(state, headless)) return;
+  Program p(headless, static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
+  CSceneDlg& d = *p.app.dialog;
+  PairedFrames(
+      state, [&] { p.framework.RunIdle(); },
+      [&] {
+        d.renderer->BeginFrame();
+        d.renderer->Draw(&d.mesh);
+        d.renderer->EndFrame();
+      });
+  state.SetLabel(std::string(headless ? "headless " : "window ") +
+                 std::to_string(d.renderer->context->Width()) + "x" +
+                 std::to_string(d.renderer->context->Height()));
+}
+BENCHMARK(BM_FrameVsNoStep)->ArgsProduct({{0, 1}, {1280}, {1024}})->Iterations(60)->UseManualTime();
 
 // Full frames against their floor, alternating: the present after one frame's points drawn by
 // a minimal shader in one draw (gfx/frame_floor.h). `ratio` is the floor's time over the
