@@ -4,6 +4,9 @@
 
 #include <EGL/eglext.h>
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <cstdlib>
 #include <cstring>
@@ -46,6 +49,21 @@ void ChooseSoftwareThreads(int width, int height) {
   constexpr long long kSmallView = 800 * 600;
   const bool small = static_cast<long long>(width) * height <= kSmallView;
   if (small || sysconf(_SC_NPROCESSORS_ONLN) <= 2) setenv("LP_NUM_THREADS", "0", 0);
+}
+
+// Mesa's software rasteriser allocates and frees megabytes in every frame (its bins, the
+// read-back's rows). By default the C library hands large blocks to the kernel and takes them
+// back each time, so every frame paid a page fault for each of their pages: a third of a large
+// fizz frame. Kept for reuse instead, up to sizes far beyond a frame's needs.
+void KeepFreedMemory() {
+#ifdef __GLIBC__
+  static const bool once = [] {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    return true;
+  }();
+  (void)once;
+#endif
 }
 
 EGLDisplay PlatformDisplay(EGLenum platform, void* native) {
@@ -113,6 +131,7 @@ Current& Now() {
 const Display& Surfaceless(int width, int height) {
   static const Display display = [&] {
     ChooseSoftwareThreads(width, height);
+    KeepFreedMemory();
     Display d;
     d.dpy = PlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY);
     if (d.dpy != EGL_NO_DISPLAY) ChooseConfigs(d, EGL_PBUFFER_BIT, 0);
@@ -123,6 +142,7 @@ const Display& Surfaceless(int width, int height) {
 
 Display OnX11(void* xdisplay, unsigned long visual_id, int width, int height) {
   ChooseSoftwareThreads(width, height);
+  KeepFreedMemory();
   Display d;
   d.dpy = PlatformDisplay(EGL_PLATFORM_X11_KHR, xdisplay);
   if (d.dpy != EGL_NO_DISPLAY) ChooseConfigs(d, EGL_WINDOW_BIT, visual_id);
