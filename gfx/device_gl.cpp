@@ -181,6 +181,14 @@ int LightDirections(const DeviceStates& w, const Matrix& view, float dir[kMaxLig
   return n;
 }
 
+// The attributes point at the start of the bound vertex buffer, whatever its storage; again
+// whenever another of the stream's buffers is bound.
+void PointAttributes() {
+  const auto* normal = reinterpret_cast<const void*>(static_cast<uintptr_t>(12));
+  glVertexAttribPointer(kPositionAttribute, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+  glVertexAttribPointer(kNormalAttribute, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), normal);
+}
+
 }  // namespace
 
 bool Context::Impl::InitDevice() {
@@ -200,12 +208,9 @@ bool Context::Impl::InitDevice() {
   glBindVertexArray(g.vertexArray);
   g.vertices.Create(GL_ARRAY_BUFFER);
   g.indices.Create(GL_ELEMENT_ARRAY_BUFFER);
-  // The attributes keep pointing at the start of the vertex stream, whatever its storage.
   glEnableVertexAttribArray(kPositionAttribute);
   glEnableVertexAttribArray(kNormalAttribute);
-  const auto* normal = reinterpret_cast<const void*>(static_cast<uintptr_t>(12));
-  glVertexAttribPointer(kPositionAttribute, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
-  glVertexAttribPointer(kNormalAttribute, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), normal);
+  PointAttributes();
 
   // The states of a fresh device (gfx/device.h), which differ from GL's own defaults; they are
   // what DeviceStates holds when constructed.
@@ -349,7 +354,7 @@ void Prepare(Context::Impl& s, GLenum mode, const void* vertices, int nverts, ui
     g.pointGrid[0] = grid[0];
     g.pointGrid[1] = grid[1];
   }
-  g.vertices.Put(vertices, static_cast<size_t>(nverts) * sizeof(Vertex));
+  if (g.vertices.Put(vertices, static_cast<size_t>(nverts) * sizeof(Vertex))) PointAttributes();
 }
 
 // The clip-space positions of the vertices, for culling the triangles of wire and point fill.
