@@ -279,21 +279,12 @@ bool Context::ReadRows(uint32_t* rows, size_t stride, int width, int height) con
 }
 
 bool Context::ReadPixels(std::vector<uint32_t>& out) const {
-  Impl& s = *impl_;
-  if (!s.Use()) return false;
-  s.FlushDraws();
-  const size_t w = static_cast<size_t>(s.width);
-  std::vector<uint32_t> rows(w * s.height);
-  glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  glReadBuffer(GL_COLOR_ATTACHMENT0);
-  ReadWords(s.es, 0, s.width, s.height, rows.data());
-  // GL rows run bottom to top.
-  out.resize(rows.size());
-  for (int y = 0; y < s.height; ++y) {
-    const uint32_t* src = &rows[(s.height - 1 - y) * w];
-    uint32_t* dst = &out[y * w];
-    for (size_t x = 0; x < w; ++x) dst[x] = src[x] & 0x00ffffffu;
-  }
+  const Impl& s = *impl_;
+  // Straight into `out`, the rows put top to bottom on the way where the driver can: no second
+  // picture-sized buffer to fill.
+  out.resize(static_cast<size_t>(s.width) * s.height);
+  if (!ReadRows(out.data(), static_cast<size_t>(s.width), s.width, s.height)) return false;
+  for (uint32_t& p : out) p &= 0x00ffffffu;
   return true;
 }
 

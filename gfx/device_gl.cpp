@@ -35,8 +35,8 @@ struct Batch {
 
 struct DeviceGl {
   bool es = false;
-  DeviceProgram programs[8];  // by variant: 1 lit, 2 fogged, 4 instanced
-  int current = -1;           // the variant in use
+  DeviceProgram programs[kVariants];  // by variant (kLit | kFogged | ...)
+  int current = -1;                   // the variant in use
   const DeviceProgram& Program() const { return programs[current]; }
   unsigned vertexArray = 0;
   StreamBuffer vertices;
@@ -181,31 +181,36 @@ int LightDirections(const DeviceStates& w, const Matrix& view, float dir[kMaxLig
   return n;
 }
 
+// The attributes point at the start of the bound vertex buffer, whatever its storage; again
+// whenever another of the stream's buffers is bound.
+void PointAttributes() {
+  const auto* normal = reinterpret_cast<const void*>(static_cast<uintptr_t>(12));
+  glVertexAttribPointer(kPositionAttribute, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+  glVertexAttribPointer(kNormalAttribute, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), normal);
+}
+
 }  // namespace
 
 bool Context::Impl::InitDevice() {
   gl.reset(new DeviceGl);
   DeviceGl& g = *gl;
   g.es = es;
-  // The lit variant without fog, which every program draws with, is made now; the others when
+  // The plain lit variant is made now, to know that the GL takes the shaders; the others when
   // first used.
-  if (!g.programs[1].Build(g.es, true, false, false)) {
+  if (!g.programs[kLit].Build(g.es, kLit)) {
     gl.reset();
     return false;
   }
-  g.current = 1;
+  g.current = kLit;
   glUseProgram(g.Program().program);
   // Core profiles draw nothing without a vertex array object.
   glGenVertexArrays(1, &g.vertexArray);
   glBindVertexArray(g.vertexArray);
   g.vertices.Create(GL_ARRAY_BUFFER);
   g.indices.Create(GL_ELEMENT_ARRAY_BUFFER);
-  // The attributes keep pointing at the start of the vertex stream, whatever its storage.
   glEnableVertexAttribArray(kPositionAttribute);
   glEnableVertexAttribArray(kNormalAttribute);
-  const auto* normal = reinterpret_cast<const void*>(static_cast<uintptr_t>(12));
-  glVertexAttribPointer(kPositionAttribute, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
-  glVertexAttribPointer(kNormalAttribute, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), normal);
+  PointAttributes();
 
   // The states of a fresh device (gfx/device.h), which differ from GL's own defaults; they are
   // what DeviceStates holds when constructed.
@@ -252,7 +257,7 @@ void Context::Impl::FlushTransforms() {
   const DeviceProgram& p = g.Program();
   const DeviceStates& w = want;
   // The instanced variants take world x view and the colours per instance (FlushDraws).
-  const bool single = !(g.current & 4);
+  const bool single = !(g.current & kInstanced);
   if (projectionDirty) {
     Matrix m = projection;
     if (!clipControl) {
@@ -315,10 +320,11 @@ void Context::Impl::FlushTransforms() {
 
 namespace {
 
-// The program variant a draw with `flags` needs (DeviceGl::programs).
-int VariantOf(const Context::Impl& s, uint32_t flags, bool instanced) {
+// The program variant a draw of `mode` with `flags` needs (DeviceGl::programs).
+int VariantOf(const Context::Impl& s, GLenum mode, uint32_t flags, bool instanced) {
   const bool lit = s.want.lighting && !(flags & kDrawUnlit);
-  return (lit ? 1 : 0) | (s.want.fog ? 2 : 0) | (instanced ? 4 : 0);
+  return (lit ? kLit : 0) | (lit && s.want.specular ? kSpecular : 0) | (s.want.fog ? kFogged : 0) |
+         (instanced ? kInstanced : 0) | (mode == GL_POINTS ? kPoints : 0);
 }
 
 // States, transforms and vertices to GL before a draw of `mode`, drawn as instances or not.
@@ -328,11 +334,11 @@ void Prepare(Context::Impl& s, GLenum mode, const void* vertices, int nverts, ui
   s.FlushStates();
   if (s.have.depthTest && !s.depthAttached) s.EnsureDepth();
   DeviceGl& g = *s.gl;
-  const int variant = VariantOf(s, flags, instanced);
+  const int variant = VariantOf(s, mode, flags, instanced);
   if (variant != g.current) {
     DeviceProgram& p = g.programs[variant];
     // A variant that cannot be made draws with the one that was.
-    if (p.program || p.Build(g.es, variant & 1, variant & 2, instanced)) {
+    if (p.program || p.Build(g.es, variant)) {
       glUseProgram(p.program);
       g.current = variant;
       // Another program: every uniform goes again.
@@ -348,7 +354,7 @@ void Prepare(Context::Impl& s, GLenum mode, const void* vertices, int nverts, ui
     g.pointGrid[0] = grid[0];
     g.pointGrid[1] = grid[1];
   }
-  g.vertices.Put(vertices, static_cast<size_t>(nverts) * sizeof(Vertex));
+  if (g.vertices.Put(vertices, static_cast<size_t>(nverts) * sizeof(Vertex))) PointAttributes();
 }
 
 // The clip-space positions of the vertices, for culling the triangles of wire and point fill.
@@ -432,7 +438,7 @@ bool Joins(const Context::Impl& s, const void* vertices, int nverts, const uint1
   const Batch& b = g.batch;
   const DeviceStates& w = s.want;
   const DeviceStates& h = s.have;
-  return b.count > 0 && b.count < kBatch && b.variant == VariantOf(s, flags, true) &&
+  return b.count > 0 && b.count < kBatch && b.variant == VariantOf(s, GL_TRIANGLES, flags, true) &&
          b.nverts == nverts && b.nindices == nindices && w.dither == h.dither && w.cull == h.cull &&
          w.depthTest == h.depthTest && !s.projectionDirty && !s.lightsDirty &&
          w.fogColor == g.fogColor && Same(&w.fogStart, &g.fogStart, 4) &&
@@ -456,7 +462,7 @@ void Instance(Context::Impl& s, const void* vertices, int nverts, const uint16_t
     b.nverts = nverts;
     b.nindices = nindices;
     // The variant could not be made: drawn alone with the one in use.
-    if (!(g.current & 4)) {
+    if (!(g.current & kInstanced)) {
       glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(nverts - 1), nindices,
                           GL_UNSIGNED_SHORT, nullptr);
       return;

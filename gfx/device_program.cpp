@@ -7,6 +7,7 @@
 #include "gfx/device_program.h"
 
 #include <string>
+#include <utility>
 
 #include "gfx/gl_api.h"
 
@@ -47,9 +48,17 @@ uniform vec3 uLightSpecular[8];
 #define POWER uPower
 #define LIGHT(i) (i)
 #endif
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
 out vec3 vColor;
+#if !POINTS
+#if SPECULAR
 out vec3 vSpecular;
+#endif
+#if FOG
 out float vDepth;
+#endif
+#endif
 void main() {
   vec4 eye = WORLD_VIEW * vec4(aPosition, 1.0);
   gl_Position = uProjection * eye;
@@ -63,43 +72,74 @@ void main() {
     vec2 pixel = floor((ndc + 1.0) * uPointGrid + 1.0 / 512.0) + 0.5;
     gl_Position.xy = (pixel / uPointGrid - 1.0) * gl_Position.w;
   }
-  vDepth = abs(eye.z);
+  float depth = abs(eye.z);
 #if !LIT
-  vColor = vec3(1.0);
-  vSpecular = vec3(0.0);
+  vec3 color = vec3(1.0);
 #else
   vec3 n = NORMAL_MATRIX * aNormal;
+#if SPECULAR
   vec3 toEye = -normalize(eye.xyz);
-  vec3 c = BASE;
   vec3 s = vec3(0.0);
+#endif
+  vec3 c = BASE;
   for (int i = 0; i < uLights; ++i) {
     float d = dot(n, uLightDirection[i]);
     if (d > 0.0) {
       c += d * uLightDiffuse[LIGHT(i)];
+#if SPECULAR
       float h = dot(n, normalize(uLightDirection[i] + toEye));
       if (h > 0.0) s += pow(h, POWER) * uLightSpecular[LIGHT(i)];
+#endif
     }
   }
-  vColor = clamp(c, 0.0, 1.0);
+  vec3 color = clamp(c, 0.0, 1.0);
+#endif
+  // Without the highlight the fragment shader adds none: what it would add is 0.
+#if POINTS
+#if LIT && SPECULAR
+  color = min(color + clamp(s, 0.0, 1.0), vec3(1.0));
+#endif
+#if FOG
+  color = mix(uFogColor, color, clamp((uFogRange.x - depth) * uFogRange.y, 0.0, 1.0));
+#endif
+#else
+#if SPECULAR
   vSpecular = clamp(s, 0.0, 1.0);
 #endif
+#if FOG
+  vDepth = depth;
+#endif
+#endif
+  vColor = color;
 }
 )";
 
 const char* const kFragmentShader = R"(
 in vec3 vColor;
+out vec4 fragColor;
+#if POINTS
+void main() { fragColor = vec4(vColor, 1.0); }
+#else
+#if SPECULAR
 in vec3 vSpecular;
+#endif
+#if FOG
 in float vDepth;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
-out vec4 fragColor;
+#endif
 void main() {
+#if SPECULAR
   vec3 c = min(vColor + vSpecular, vec3(1.0));
+#else
+  vec3 c = min(vColor, vec3(1.0));
+#endif
 #if FOG
   c = mix(uFogColor, c, clamp((uFogRange.x - vDepth) * uFogRange.y, 0.0, 1.0));
 #endif
   fragColor = vec4(c, 1.0);
 }
+#endif
 )";
 
 GLuint Compile(GLenum kind, bool es, const std::string& defines, const char* body) {
@@ -118,11 +158,14 @@ GLuint Compile(GLenum kind, bool es, const std::string& defines, const char* bod
 
 }  // namespace
 
-bool DeviceProgram::Build(bool es, bool lit, bool fogged, bool instanced) {
-  const std::string defines = std::string("#define LIT ") + (lit ? "1" : "0") + "\n#define FOG " +
-                              (fogged ? "1" : "0") + "\n#define INSTANCED " +
-                              (instanced ? "1" : "0") + "\n#define BATCH " +
-                              std::to_string(kBatch) + "\n";
+bool DeviceProgram::Build(bool es, int variant) {
+  std::string defines = "#define BATCH " + std::to_string(kBatch) + "\n";
+  for (const auto& [flag, name] : {std::pair{kLit, "LIT"},
+                                   {kFogged, "FOG"},
+                                   {kInstanced, "INSTANCED"},
+                                   {kSpecular, "SPECULAR"},
+                                   {kPoints, "POINTS"}})
+    defines += std::string("#define ") + name + ((variant & flag) ? " 1\n" : " 0\n");
   const GLuint vs = Compile(GL_VERTEX_SHADER, es, defines, kVertexShader);
   const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, es, defines, kFragmentShader) : 0;
   if (!fs) {

@@ -1,7 +1,8 @@
 // Internal to the 3-D layer: the device's shader program (lighting per vertex, linear fog per
 // fragment) with the places of its inputs, for desktop GL 3.3 core and GLES 3.0 / WebGL2. One
-// source gives eight variants, lit or plain white, with or without fog, one draw or instances:
-// a software rasteriser runs a shader's every line, so what a draw does not need costs it
+// source gives its variants by the flags below: lit or plain white, with or without the
+// specular highlight, with or without fog, one draw or instances, points or other primitives.
+// A software rasteriser runs a shader's every line, so what a draw does not need costs it
 // nothing.
 #pragma once
 
@@ -13,6 +14,16 @@ constexpr unsigned kNormalAttribute = 1;
 constexpr int kMaxLights = 8;
 // Draws of one shape merged into one instanced draw, at most.
 constexpr int kBatch = 8;
+
+// Variant flags. kPoints: a point is one fragment, which takes its vertex's values as they
+// are, so its colour is finished in the vertex shader (highlight added, clamped, fogged) and
+// passed on alone.
+constexpr int kLit = 1;
+constexpr int kFogged = 2;
+constexpr int kInstanced = 4;
+constexpr int kSpecular = 8;
+constexpr int kPoints = 16;
+constexpr int kVariants = 32;
 
 struct DeviceProgram {
   unsigned program = 0;
@@ -32,9 +43,10 @@ struct DeviceProgram {
   int fogRange = -1;        // vec2: (end, 1 / (end - start))
   int pointGrid = -1;       // vec2: half the viewport in pixels when drawing points, else 0
 
-  // Compiles and links the variant for the current GL (`es`: GLES or WebGL). False, with
-  // nothing left behind, when the GL takes neither. Uniforms absent from a variant are at -1.
-  bool Build(bool es, bool lit, bool fogged, bool instanced);
+  // Compiles and links the variant (kLit | kFogged | ...) for the current GL (`es`: GLES or
+  // WebGL). False, with nothing left behind, when the GL takes neither. Uniforms absent from a
+  // variant are at -1.
+  bool Build(bool es, int variant);
   void Release();
 };
 

@@ -9,26 +9,50 @@ namespace gfx {
 
 void StreamBuffer::Create(unsigned target) {
   target_ = target;
-  glGenBuffers(1, &buffer_);
-  glBindBuffer(target_, buffer_);
+  for (Slot& s : slots_) glGenBuffers(1, &s.buffer);
+  bound_ = 0;
+  glBindBuffer(target_, slots_[0].buffer);
 }
 
 void StreamBuffer::Release() {
-  if (buffer_) glDeleteBuffers(1, &buffer_);
-  buffer_ = 0;
-  held_.clear();
+  for (Slot& s : slots_) {
+    if (s.buffer) glDeleteBuffers(1, &s.buffer);
+    s = Slot{};
+  }
+}
+
+bool StreamBuffer::SlotHolds(const Slot& s, const void* data, size_t bytes) const {
+  return bytes == s.held.size() && bytes > 0 && std::memcmp(s.held.data(), data, bytes) == 0;
 }
 
 bool StreamBuffer::Holds(const void* data, size_t bytes) const {
-  return bytes == held_.size() && bytes > 0 && std::memcmp(held_.data(), data, bytes) == 0;
+  return SlotHolds(slots_[bound_], data, bytes);
 }
 
-void StreamBuffer::Put(const void* data, size_t bytes) {
-  // Comparing costs less than new storage, which the driver allocates and clears.
-  if (Holds(data, bytes)) return;
-  glBufferData(target_, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
-  const auto* p = static_cast<const uint8_t*>(data);
-  held_.assign(p, p + bytes);
+bool StreamBuffer::Put(const void* data, size_t bytes) {
+  ++puts_;
+  // Comparing costs less than a copy, above all one into new storage, which the driver
+  // allocates and clears.
+  int pick = -1;
+  for (int i = 0; i < kSlots && pick < 0; ++i)
+    if (SlotHolds(slots_[(bound_ + i) % kSlots], data, bytes)) pick = (bound_ + i) % kSlots;
+  const bool copy = pick < 0;
+  if (copy) {
+    pick = 0;
+    for (int i = 1; i < kSlots; ++i)
+      if (slots_[i].used < slots_[pick].used) pick = i;
+  }
+  const bool switched = pick != bound_;
+  Slot& s = slots_[pick];
+  s.used = puts_;
+  bound_ = pick;
+  if (switched) glBindBuffer(target_, s.buffer);
+  if (copy) {
+    glBufferData(target_, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
+    const auto* p = static_cast<const uint8_t*>(data);
+    s.held.assign(p, p + bytes);
+  }
+  return switched;
 }
 
 }  // namespace gfx
