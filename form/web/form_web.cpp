@@ -18,16 +18,24 @@ namespace {
 
 constexpr Color clBtnFace = Rgb(192, 192, 192);
 
-// Puts a canvas on element `id`: 0x00RRGGBB pixels to the page's RGBA bytes, with the frame
-// rate drawn over them when asked for. `scratch` is reused from frame to frame.
+// Puts a canvas on element `id`, with the frame rate drawn over it when asked for. The page
+// takes the canvas's own pixels where it can; otherwise, or with the frame rate on them, they
+// go through `scratch`, reused from frame to frame.
 void Put(int id, const Canvas& c, bool fps, std::vector<uint32_t>& scratch) {
-  const size_t n = static_cast<size_t>(c.Width()) * static_cast<size_t>(c.Height());
-  scratch.assign(c.Native(), c.Native() + n);
+  const int w = c.Width(), h = c.Height();
+  const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+  const uint32_t* pixels = c.Native();
   Application* app = Application::Current();
-  if (fps && app) DrawFrameRate(scratch.data(), c.Width(), c.Width(), c.Height(), app->FrameRate());
+  if (fps && app) {
+    scratch.assign(pixels, pixels + n);
+    DrawFrameRate(scratch.data(), w, w, h, app->FrameRate());
+    pixels = scratch.data();
+  }
+  if (web_put_pixels(id, pixels, w, h, 0, h)) return;
+  if (pixels != scratch.data()) scratch.assign(pixels, pixels + n);
   for (uint32_t& p : scratch)
     p = 0xff000000u | ((p >> 16) & 0xffu) | (p & 0xff00u) | ((p & 0xffu) << 16);
-  web_put_pixels(id, reinterpret_cast<const uint8_t*>(scratch.data()), c.Width(), c.Height());
+  web_put_rgba(id, reinterpret_cast<const uint8_t*>(scratch.data()), w, h);
 }
 
 }  // namespace

@@ -32,6 +32,50 @@ mergeInto(LibraryManager.library, {
     buttonOf: function(e) {
       return e.button == 2 ? 1 : e.button == 1 ? 2 : 0;  // form::MouseButton's order
     },
+    // What shows a canvas's pixels through WebGL2 (web_put_pixels), or null without WebGL2.
+    // The drawing buffer is kept so that the picture can be read back (toDataURL) after its
+    // frame; no alpha, no antialiasing: the pixels as they are.
+    glPresenter: function(canvas) {
+      var gl = canvas.getContext('webgl2', {alpha: false, antialias: false, depth: false,
+                                             stencil: false, preserveDrawingBuffer: true});
+      if (!gl) return null;
+      canvas.addEventListener('webglcontextlost', function(e) { e.preventDefault(); });
+      var p = {gl: gl, lost: false};
+      FW.glSetUp(p);
+      return p;
+    },
+    // One triangle over the whole canvas; each pixel fetches its texel, red and blue swapped.
+    glSetUp: function(p) {
+      var gl = p.gl;
+      var shader = function(type, text) {
+        var s = gl.createShader(type);
+        gl.shaderSource(s, '#version 300 es\nprecision highp float;\n' + text);
+        gl.compileShader(s);
+        return s;
+      };
+      var program = gl.createProgram();
+      gl.attachShader(program, shader(gl.VERTEX_SHADER,
+          'void main() {\n' +
+          '  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);\n' +
+          '  gl_Position = vec4(p, 0.0, 1.0);\n' +
+          '}\n'));
+      gl.attachShader(program, shader(gl.FRAGMENT_SHADER,
+          'uniform highp sampler2D pixels;\n' +
+          'out vec4 color;\n' +
+          'void main() {\n' +
+          '  ivec2 size = textureSize(pixels, 0);\n' +
+          '  ivec2 at = ivec2(gl_FragCoord.x, float(size.y) - gl_FragCoord.y);\n' +
+          '  color = vec4(texelFetch(pixels, at, 0).bgr, 1.0);\n' +
+          '}\n'));
+      gl.linkProgram(program);
+      gl.useProgram(program);
+      gl.bindVertexArray(gl.createVertexArray());
+      gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.NEAREST);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.NEAREST);
+      gl.pixelStorei(gl.UNPACK_ALIGNMENT, 4);
+      p.width = p.height = 0;
+    },
   },
 
   // A top-level form: a box on the page with its own canvas under the controls, inside a
@@ -273,10 +317,9 @@ mergeInto(LibraryManager.library, {
   },
 
   // Puts `width` x `height` RGBA pixels from the heap on the element's canvas.
-  web_put_pixels__deps: ['$FW'],
-  web_put_pixels: function(id, rgba, width, height) {
-    var el = FW.els[id];
-    var canvas = el.fwCanvas;
+  web_put_rgba__deps: ['$FW'],
+  web_put_rgba: function(id, rgba, width, height) {
+    var canvas = FW.els[id].fwCanvas;
     if (canvas.width != width) canvas.width = width;
     if (canvas.height != height) canvas.height = height;
     if (width == 0 || height == 0) return;
@@ -285,6 +328,49 @@ mergeInto(LibraryManager.library, {
     canvas.fwContext.putImageData(new ImageData(bytes, width, height), 0, 0);
   },
 
+  // Puts `width` x `height` pixels of the heap, each four bytes blue, green, red and one
+  // unused, on the element's canvas through WebGL2: rows `top` to `bottom` (exclusive) go to
+  // a texture as they are and one quad shows it, the shader swapping red and blue, so the page
+  // copies the bytes once and converts nothing. Returns 0, having done nothing, when the canvas
+  // has no WebGL2 (the caller then puts RGBA pixels). While the context is lost nothing shows;
+  // once it is back the whole picture goes up again.
+  web_put_pixels__deps: ['$FW'],
+  web_put_pixels: function(id, pixels, width, height, top, bottom) {
+    var canvas = FW.els[id].fwCanvas;
+    var p = canvas.fwGL;
+    if (p === undefined) p = canvas.fwGL = FW.glPresenter(canvas);
+    if (!p) return 0;
+    var gl = p.gl;
+    if (gl.isContextLost()) {
+      p.lost = true;
+      return 1;
+    }
+    if (p.lost) {
+      p.lost = false;
+      FW.glSetUp(p);
+      top = 0;
+      bottom = height;
+    }
+    if (canvas.width != width) canvas.width = width;
+    if (canvas.height != height) canvas.height = height;
+    if (width == 0 || height == 0) return 1;
+    if (p.width != width || p.height != height) {
+      p.width = width;
+      p.height = height;
+      gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA8, width, height, 0, gl.RGBA, gl.UNSIGNED_BYTE,
+                    null);
+      gl.viewport(0, 0, width, height);
+      top = 0;
+      bottom = height;
+    }
+    top = Math.max(top, 0);
+    bottom = Math.min(bottom, height);
+    if (bottom > top)
+      gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, top, width, bottom - top, gl.RGBA, gl.UNSIGNED_BYTE,
+                       HEAPU8, pixels + top * width * 4);
+    gl.drawArrays(gl.TRIANGLES, 0, 3);
+    return 1;
+  },
   // The size of the element's drawing buffer; its box on the page stays as placed.
   web_set_canvas_size__deps: ['$FW'],
   web_set_canvas_size: function(id, width, height) {
