@@ -1,7 +1,9 @@
 // The toys' frame cost in the browser beside the desktop program's headless frame cost at the
 // same size, measured in one run, and how soon the page shows its first picture. The browser's
 // cost is the program's own time in a frame, split into its step and drawing ("own") and
-// putting the picture on the page ("present"); the desktop's headless frame has no present.
+// putting the picture on the page ("present"), over the frames after the first; the first,
+// which also sets up the page's drawing (shaders, textures), is shown on its own ("setup").
+// The desktop's headless frame has no present.
 // "copy" is the floor of any present from the program's memory: one copy of the picture's
 // bytes (w x h x 4) in the page. For the 3-D toys the browser's GL draws after the program's
 // time, so the wall time between frames (at most the display's rate) is shown beside it.
@@ -24,14 +26,15 @@ const TOYS = [
   {toy: 'yoyo', size: '315x375', args: []},
 ];
 
-// Milliseconds for one copy of `bytes` bytes between typed arrays, the best of many.
+// Milliseconds for one copy of `bytes` bytes between typed arrays: the best of a few runs of
+// 50 copies, the page's clock being coarse.
 function copyMs(bytes) {
   const from = new Uint8Array(bytes).fill(7), to = new Uint8Array(bytes);
   let best = Infinity;
-  for (let i = 0; i < 200; ++i) {
+  for (let i = 0; i < 10; ++i) {
     const t = performance.now();
-    to.set(from);
-    best = Math.min(best, performance.now() - t);
+    for (let k = 0; k < 50; ++k) to.set(from);
+    best = Math.min(best, (performance.now() - t) / 50);
   }
   return best;
 }
@@ -41,9 +44,9 @@ const f = (x, w, d = 3) => x.toFixed(d).padStart(w);
 (async () => {
   const site = await open();
   console.log('toy       size      native  b.own  b.present  b.total  copy   own/nat  total/nat' +
-              '  wall  first');
+              '  wall  setup  first');
   console.log('                    ms/frame (browser: the program\'s own time)         ratios' +
-              '       ms    ms');
+              '       ms     ms     ms');
   for (const t of TOYS) {
     const out = execFileSync(path.join(NATIVE, t.toy, t.toy),
                              ['--headless', '--frames', String(FRAMES), '--size', t.size, ...t.args])
@@ -54,13 +57,14 @@ const f = (x, w, d = 3) => x.toFixed(d).padStart(w);
     const data = await p.$eval('canvas#drawing', (c) => ({...c.dataset}));
     const total = Number(data.frameMs), present = Number(data.presentMs);
     const own = total - present;
+    const setup = Number(data.firstFrameCostMs);
     const first = Number(data.firstFrameMs), last = Number(data.lastFrameMs);
     const wall = (last - first) / Math.max(FRAMES - 1, 1);
     const [w, h] = t.size.split('x').map(Number);
     const copy = await p.evaluate(copyMs, w * h * 4);
     console.log(`${t.toy.padEnd(9)} ${t.size.padEnd(9)} ${f(native, 6)} ${f(own, 6)} ` +
                 `${f(present, 10)} ${f(total, 8)} ${f(copy, 6)} ${f(own / native, 8, 2)} ` +
-                `${f(total / native, 10, 2)} ${f(wall, 5, 2)} ${f(first, 6, 0)}`);
+                `${f(total / native, 10, 2)} ${f(wall, 5, 2)} ${f(setup, 6, 1)} ${f(first, 6, 0)}`);
     await p.close();
   }
   await site.close();

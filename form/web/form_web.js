@@ -44,37 +44,71 @@ mergeInto(LibraryManager.library, {
       FW.glSetUp(p);
       return p;
     },
-    // One triangle over the whole canvas; each pixel fetches its texel, red and blue swapped.
+    // Two programs: one triangle over the whole canvas, each pixel fetching its texel; and
+    // points one pixel wide, each at its pixel index with its pixel. Both swap red and blue.
     glSetUp: function(p) {
       var gl = p.gl;
-      var shader = function(type, text) {
-        var s = gl.createShader(type);
-        gl.shaderSource(s, '#version 300 es\nprecision highp float;\n' + text);
-        gl.compileShader(s);
-        return s;
+      var program = function(vertex, fragment) {
+        var make = function(type, text) {
+          var s = gl.createShader(type);
+          gl.shaderSource(s, '#version 300 es\nprecision highp float;\nprecision highp int;\n' +
+                                 text);
+          gl.compileShader(s);
+          return s;
+        };
+        var prog = gl.createProgram();
+        gl.attachShader(prog, make(gl.VERTEX_SHADER, vertex));
+        gl.attachShader(prog, make(gl.FRAGMENT_SHADER, fragment));
+        gl.bindAttribLocation(prog, 0, 'at');
+        gl.bindAttribLocation(prog, 1, 'pixel');
+        gl.linkProgram(prog);
+        return prog;
       };
-      var program = gl.createProgram();
-      gl.attachShader(program, shader(gl.VERTEX_SHADER,
+      p.picture = program(
           'void main() {\n' +
           '  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);\n' +
           '  gl_Position = vec4(p, 0.0, 1.0);\n' +
-          '}\n'));
-      gl.attachShader(program, shader(gl.FRAGMENT_SHADER,
+          '}\n',
           'uniform highp sampler2D pixels;\n' +
           'out vec4 color;\n' +
           'void main() {\n' +
           '  ivec2 size = textureSize(pixels, 0);\n' +
           '  ivec2 at = ivec2(gl_FragCoord.x, float(size.y) - gl_FragCoord.y);\n' +
           '  color = vec4(texelFetch(pixels, at, 0).bgr, 1.0);\n' +
-          '}\n'));
-      gl.linkProgram(program);
-      gl.useProgram(program);
-      gl.bindVertexArray(gl.createVertexArray());
+          '}\n');
+      p.points = program(
+          'layout(location = 0) in uint at;\n' +
+          'layout(location = 1) in vec4 pixel;\n' +
+          'uniform int width;\n' +
+          'uniform vec2 scale;\n' +
+          'flat out vec4 shade;\n' +
+          'void main() {\n' +
+          '  int i = int(at);\n' +
+          '  vec2 xy = vec2(float(i % width), float(i / width)) + 0.5;\n' +
+          '  gl_Position = vec4(xy * scale + vec2(-1.0, 1.0), 0.0, 1.0);\n' +
+          '  gl_PointSize = 1.0;\n' +
+          '  shade = vec4(pixel.bgr, 1.0);\n' +
+          '}\n',
+          'flat in vec4 shade;\n' +
+          'out vec4 color;\n' +
+          'void main() { color = shade; }\n');
+      p.pointsWidth = gl.getUniformLocation(p.points, 'width');
+      p.pointsScale = gl.getUniformLocation(p.points, 'scale');
+      p.pictureArray = gl.createVertexArray();
+      p.pointsArray = gl.createVertexArray();
+      p.pointsBuffer = gl.createBuffer();
+      gl.bindVertexArray(p.pointsArray);
+      gl.bindBuffer(gl.ARRAY_BUFFER, p.pointsBuffer);
+      gl.enableVertexAttribArray(0);
+      gl.vertexAttribIPointer(0, 1, gl.UNSIGNED_INT, 8, 0);
+      gl.enableVertexAttribArray(1);
+      gl.vertexAttribPointer(1, 4, gl.UNSIGNED_BYTE, true, 8, 4);
       gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());
       gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.NEAREST);
       gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.NEAREST);
       gl.pixelStorei(gl.UNPACK_ALIGNMENT, 4);
-      p.width = p.height = 0;
+      p.width = p.height = p.textureWidth = p.textureHeight = 0;
+      p.shown = false;
     },
   },
 
@@ -329,13 +363,15 @@ mergeInto(LibraryManager.library, {
   },
 
   // Puts `width` x `height` pixels of the heap, each four bytes blue, green, red and one
-  // unused, on the element's canvas through WebGL2: rows `top` to `bottom` (exclusive) go to
-  // a texture as they are and one quad shows it, the shader swapping red and blue, so the page
-  // copies the bytes once and converts nothing. Returns 0, having done nothing, when the canvas
-  // has no WebGL2 (the caller then puts RGBA pixels). While the context is lost nothing shows;
-  // once it is back the whole picture goes up again.
+  // unused, on the element's canvas through WebGL2. The whole picture goes to a texture as it
+  // is and one triangle shows it, the shader swapping red and blue, so the page copies the
+  // bytes once and converts nothing. When `count` is not negative, `changes` holds that many
+  // pairs of pixel index and pixel, all that changed since the last call, and only those are drawn, as
+  // points on the last frame, which the canvas keeps. Returns 0, having done nothing, when the
+  // canvas has no WebGL2 (the caller then puts RGBA pixels). While the context is lost
+  // nothing shows; once it is back the whole picture goes up again.
   web_put_pixels__deps: ['$FW'],
-  web_put_pixels: function(id, pixels, width, height, top, bottom) {
+  web_put_pixels: function(id, pixels, width, height, changes, count) {
     var canvas = FW.els[id].fwCanvas;
     var p = canvas.fwGL;
     if (p === undefined) p = canvas.fwGL = FW.glPresenter(canvas);
@@ -348,8 +384,6 @@ mergeInto(LibraryManager.library, {
     if (p.lost) {
       p.lost = false;
       FW.glSetUp(p);
-      top = 0;
-      bottom = height;
     }
     if (canvas.width != width) canvas.width = width;
     if (canvas.height != height) canvas.height = height;
@@ -357,20 +391,38 @@ mergeInto(LibraryManager.library, {
     if (p.width != width || p.height != height) {
       p.width = width;
       p.height = height;
-      gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA8, width, height, 0, gl.RGBA, gl.UNSIGNED_BYTE,
-                    null);
       gl.viewport(0, 0, width, height);
-      top = 0;
-      bottom = height;
+      gl.useProgram(p.points);
+      gl.uniform1i(p.pointsWidth, width);
+      gl.uniform2f(p.pointsScale, 2 / width, -2 / height);
+      count = -1;
     }
-    top = Math.max(top, 0);
-    bottom = Math.min(bottom, height);
-    if (bottom > top)
-      gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, top, width, bottom - top, gl.RGBA, gl.UNSIGNED_BYTE,
-                       HEAPU8, pixels + top * width * 4);
+    if (!p.shown) count = -1;
+    if (count >= 0) {
+      gl.useProgram(p.points);
+      gl.bindVertexArray(p.pointsArray);
+      gl.bindBuffer(gl.ARRAY_BUFFER, p.pointsBuffer);
+      gl.bufferData(gl.ARRAY_BUFFER, HEAPU8.subarray(changes, changes + count * 8),
+                    gl.STREAM_DRAW);
+      gl.drawArrays(gl.POINTS, 0, count);
+      return 1;
+    }
+    gl.useProgram(p.picture);
+    gl.bindVertexArray(p.pictureArray);
+    if (p.textureWidth != width || p.textureHeight != height) {
+      p.textureWidth = width;
+      p.textureHeight = height;
+      gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA8, width, height, 0, gl.RGBA, gl.UNSIGNED_BYTE,
+                    HEAPU8, pixels);
+    } else {
+      gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, HEAPU8,
+                       pixels);
+    }
     gl.drawArrays(gl.TRIANGLES, 0, 3);
+    p.shown = true;
     return 1;
   },
+
   // The size of the element's drawing buffer; its box on the page stays as placed.
   web_set_canvas_size__deps: ['$FW'],
   web_set_canvas_size: function(id, width, height) {
