@@ -34,7 +34,8 @@ mergeInto(LibraryManager.library, {
     },
     // What shows a canvas's pixels through WebGL2 (web_put_pixels), or null without WebGL2.
     // The drawing buffer is kept so that the picture can be read back (toDataURL) after its
-    // frame; no alpha, no antialiasing: the pixels as they are.
+    // frame and so that changes can be drawn on the last one; no alpha, no antialiasing: the
+    // pixels as they are.
     glPresenter: function(canvas) {
       var gl = canvas.getContext('webgl2', {alpha: false, antialias: false, depth: false,
                                              stencil: false, preserveDrawingBuffer: true});
@@ -44,71 +45,92 @@ mergeInto(LibraryManager.library, {
       FW.glSetUp(p);
       return p;
     },
-    // Two programs: one triangle over the whole canvas, each pixel fetching its texel; and
-    // points one pixel wide, each at its pixel index with its pixel. Both swap red and blue.
+    // A fresh start on a new or restored context; each program is made when first used, so
+    // that the first picture waits for one shader only.
     glSetUp: function(p) {
       var gl = p.gl;
-      var program = function(vertex, fragment) {
-        var make = function(type, text) {
-          var s = gl.createShader(type);
-          gl.shaderSource(s, '#version 300 es\nprecision highp float;\nprecision highp int;\n' +
-                                 text);
-          gl.compileShader(s);
-          return s;
-        };
-        var prog = gl.createProgram();
-        gl.attachShader(prog, make(gl.VERTEX_SHADER, vertex));
-        gl.attachShader(prog, make(gl.FRAGMENT_SHADER, fragment));
-        gl.bindAttribLocation(prog, 0, 'at');
-        gl.bindAttribLocation(prog, 1, 'pixel');
-        gl.linkProgram(prog);
-        return prog;
-      };
-      p.picture = program(
-          'void main() {\n' +
-          '  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);\n' +
-          '  gl_Position = vec4(p, 0.0, 1.0);\n' +
-          '}\n',
-          'uniform highp sampler2D pixels;\n' +
-          'out vec4 color;\n' +
-          'void main() {\n' +
-          '  ivec2 size = textureSize(pixels, 0);\n' +
-          '  ivec2 at = ivec2(gl_FragCoord.x, float(size.y) - gl_FragCoord.y);\n' +
-          '  color = vec4(texelFetch(pixels, at, 0).bgr, 1.0);\n' +
-          '}\n');
-      p.points = program(
-          'layout(location = 0) in uint at;\n' +
-          'layout(location = 1) in vec4 pixel;\n' +
-          'uniform int width;\n' +
-          'uniform vec2 scale;\n' +
-          'flat out vec4 shade;\n' +
-          'void main() {\n' +
-          '  int i = int(at);\n' +
-          '  vec2 xy = vec2(float(i % width), float(i / width)) + 0.5;\n' +
-          '  gl_Position = vec4(xy * scale + vec2(-1.0, 1.0), 0.0, 1.0);\n' +
-          '  gl_PointSize = 1.0;\n' +
-          '  shade = vec4(pixel.bgr, 1.0);\n' +
-          '}\n',
-          'flat in vec4 shade;\n' +
-          'out vec4 color;\n' +
-          'void main() { color = shade; }\n');
-      p.pointsWidth = gl.getUniformLocation(p.points, 'width');
-      p.pointsScale = gl.getUniformLocation(p.points, 'scale');
-      p.pictureArray = gl.createVertexArray();
-      p.pointsArray = gl.createVertexArray();
-      p.pointsBuffer = gl.createBuffer();
-      gl.bindVertexArray(p.pointsArray);
-      gl.bindBuffer(gl.ARRAY_BUFFER, p.pointsBuffer);
-      gl.enableVertexAttribArray(0);
-      gl.vertexAttribIPointer(0, 1, gl.UNSIGNED_INT, 8, 0);
-      gl.enableVertexAttribArray(1);
-      gl.vertexAttribPointer(1, 4, gl.UNSIGNED_BYTE, true, 8, 4);
+      p.picture = p.points = p.bound = null;
+      p.width = p.height = p.textureWidth = p.textureHeight = p.capacity = 0;
+      p.shown = false;
       gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());
       gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.NEAREST);
       gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.NEAREST);
       gl.pixelStorei(gl.UNPACK_ALIGNMENT, 4);
-      p.width = p.height = p.textureWidth = p.textureHeight = 0;
-      p.shown = false;
+      gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
+    },
+    glProgram: function(gl, vertex, fragment) {
+      var make = function(type, text) {
+        var s = gl.createShader(type);
+        gl.shaderSource(s, '#version 300 es\nprecision highp float;\nprecision highp int;\n' +
+                               text);
+        gl.compileShader(s);
+        return s;
+      };
+      var prog = gl.createProgram();
+      gl.attachShader(prog, make(gl.VERTEX_SHADER, vertex));
+      gl.attachShader(prog, make(gl.FRAGMENT_SHADER, fragment));
+      gl.linkProgram(prog);
+      return {program: prog, array: gl.createVertexArray()};
+    },
+    // One triangle over the whole canvas, each pixel fetching its texel, red and blue swapped.
+    glPicture: function(p) {
+      var gl = p.gl;
+      if (!p.picture)
+        p.picture = FW.glProgram(gl,
+            'void main() {\n' +
+            '  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);\n' +
+            '  gl_Position = vec4(p, 0.0, 1.0);\n' +
+            '}\n',
+            'uniform highp sampler2D pixels;\n' +
+            'out vec4 color;\n' +
+            'void main() {\n' +
+            '  ivec2 size = textureSize(pixels, 0);\n' +
+            '  ivec2 at = ivec2(gl_FragCoord.x, float(size.y) - gl_FragCoord.y);\n' +
+            '  color = vec4(texelFetch(pixels, at, 0).bgr, 1.0);\n' +
+            '}\n');
+      FW.glBind(p, p.picture);
+    },
+    // Points one pixel wide, each pair of index and pixel at its place, red and blue swapped.
+    glPoints: function(p) {
+      var gl = p.gl;
+      if (!p.points) {
+        p.points = FW.glProgram(gl,
+            'layout(location = 0) in uint at;\n' +
+            'layout(location = 1) in vec4 pixel;\n' +
+            'uniform int width;\n' +
+            'uniform vec2 scale;\n' +
+            'flat out vec4 shade;\n' +
+            'void main() {\n' +
+            '  int i = int(at);\n' +
+            '  vec2 xy = vec2(float(i % width), float(i / width)) + 0.5;\n' +
+            '  gl_Position = vec4(xy * scale + vec2(-1.0, 1.0), 0.0, 1.0);\n' +
+            '  gl_PointSize = 1.0;\n' +
+            '  shade = vec4(pixel.bgr, 1.0);\n' +
+            '}\n',
+            'flat in vec4 shade;\n' +
+            'out vec4 color;\n' +
+            'void main() { color = shade; }\n');
+        p.points.width = gl.getUniformLocation(p.points.program, 'width');
+        p.points.scale = gl.getUniformLocation(p.points.program, 'scale');
+        gl.bindVertexArray(p.points.array);
+        gl.enableVertexAttribArray(0);
+        gl.vertexAttribIPointer(0, 1, gl.UNSIGNED_INT, 8, 0);
+        gl.enableVertexAttribArray(1);
+        gl.vertexAttribPointer(1, 4, gl.UNSIGNED_BYTE, true, 8, 4);
+        p.bound = null;
+      }
+      FW.glBind(p, p.points);
+      if (p.points.for != p.width + 'x' + p.height) {
+        p.points.for = p.width + 'x' + p.height;
+        gl.uniform1i(p.points.width, p.width);
+        gl.uniform2f(p.points.scale, 2 / p.width, -2 / p.height);
+      }
+    },
+    glBind: function(p, which) {
+      if (p.bound === which) return;
+      p.gl.useProgram(which.program);
+      p.gl.bindVertexArray(which.array);
+      p.bound = which;
     },
   },
 
@@ -366,10 +388,11 @@ mergeInto(LibraryManager.library, {
   // unused, on the element's canvas through WebGL2. The whole picture goes to a texture as it
   // is and one triangle shows it, the shader swapping red and blue, so the page copies the
   // bytes once and converts nothing. When `count` is not negative, `changes` holds that many
-  // pairs of pixel index and pixel, all that changed since the last call, and only those are drawn, as
-  // points on the last frame, which the canvas keeps. Returns 0, having done nothing, when the
+  // pairs of pixel index and pixel, all that changed since the last call, and only those are
+  // drawn, as points on the last frame, which the canvas keeps (after a new size or a lost
+  // context the whole picture goes up instead). Returns 0, having done nothing, when the
   // canvas has no WebGL2 (the caller then puts RGBA pixels). While the context is lost
-  // nothing shows; once it is back the whole picture goes up again.
+  // nothing shows.
   web_put_pixels__deps: ['$FW'],
   web_put_pixels: function(id, pixels, width, height, changes, count) {
     var canvas = FW.els[id].fwCanvas;
@@ -389,26 +412,24 @@ mergeInto(LibraryManager.library, {
     if (canvas.height != height) canvas.height = height;
     if (width == 0 || height == 0) return 1;
     if (p.width != width || p.height != height) {
+      // A new size has cleared the drawing buffer.
       p.width = width;
       p.height = height;
       gl.viewport(0, 0, width, height);
-      gl.useProgram(p.points);
-      gl.uniform1i(p.pointsWidth, width);
-      gl.uniform2f(p.pointsScale, 2 / width, -2 / height);
-      count = -1;
+      p.shown = false;
     }
-    if (!p.shown) count = -1;
-    if (count >= 0) {
-      gl.useProgram(p.points);
-      gl.bindVertexArray(p.pointsArray);
-      gl.bindBuffer(gl.ARRAY_BUFFER, p.pointsBuffer);
-      gl.bufferData(gl.ARRAY_BUFFER, HEAPU8.subarray(changes, changes + count * 8),
-                    gl.STREAM_DRAW);
+    if (count >= 0 && p.shown) {
+      if (count == 0) return 1;
+      FW.glPoints(p);
+      if (p.capacity < count * 8) {
+        p.capacity = Math.max(count * 8, p.capacity * 2);
+        gl.bufferData(gl.ARRAY_BUFFER, p.capacity, gl.STREAM_DRAW);
+      }
+      gl.bufferSubData(gl.ARRAY_BUFFER, 0, HEAPU8, changes, count * 8);
       gl.drawArrays(gl.POINTS, 0, count);
       return 1;
     }
-    gl.useProgram(p.picture);
-    gl.bindVertexArray(p.pictureArray);
+    FW.glPicture(p);
     if (p.textureWidth != width || p.textureHeight != height) {
       p.textureWidth = width;
       p.textureHeight = height;
