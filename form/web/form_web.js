@@ -45,8 +45,7 @@ mergeInto(LibraryManager.library, {
       FW.glSetUp(p);
       return p;
     },
-    // A fresh start on a new or restored context; each program is made when first used, so
-    // that the first picture waits for one shader only.
+    // A fresh start on a new or restored context.
     glSetUp: function(p) {
       var gl = p.gl;
       p.picture = p.points = p.bound = null;
@@ -58,11 +57,14 @@ mergeInto(LibraryManager.library, {
       gl.pixelStorei(gl.UNPACK_ALIGNMENT, 4);
       gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
     },
+    // A program from its two shaders, with the vertex array it draws with. Nothing is asked
+    // of it afterwards (no uniform is looked up), so the browser never waits for its link
+    // until it is first used.
     glProgram: function(gl, vertex, fragment) {
       var make = function(type, text) {
         var s = gl.createShader(type);
         gl.shaderSource(s, '#version 300 es\nprecision highp float;\nprecision highp int;\n' +
-                               text);
+                               'uniform highp sampler2D pixels;\n' + text);
         gl.compileShader(s);
         return s;
       };
@@ -74,14 +76,12 @@ mergeInto(LibraryManager.library, {
     },
     // One triangle over the whole canvas, each pixel fetching its texel, red and blue swapped.
     glPicture: function(p) {
-      var gl = p.gl;
       if (!p.picture)
-        p.picture = FW.glProgram(gl,
+        p.picture = FW.glProgram(p.gl,
             'void main() {\n' +
             '  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);\n' +
             '  gl_Position = vec4(p, 0.0, 1.0);\n' +
             '}\n',
-            'uniform highp sampler2D pixels;\n' +
             'out vec4 color;\n' +
             'void main() {\n' +
             '  ivec2 size = textureSize(pixels, 0);\n' +
@@ -91,40 +91,31 @@ mergeInto(LibraryManager.library, {
       FW.glBind(p, p.picture);
     },
     // Points one pixel wide, each pair of index and pixel at its place, red and blue swapped.
-    glPoints: function(p) {
+    // The picture's texture, as large as the canvas, gives the size. Made after the first
+    // picture, while the browser has time to build it before the next frame uses it.
+    glMakePoints: function(p) {
       var gl = p.gl;
-      if (!p.points) {
-        p.points = FW.glProgram(gl,
-            'layout(location = 0) in uint at;\n' +
-            'layout(location = 1) in vec4 pixel;\n' +
-            'uniform int width;\n' +
-            'uniform vec2 scale;\n' +
-            'flat out vec4 shade;\n' +
-            'void main() {\n' +
-            '  int i = int(at);\n' +
-            '  vec2 xy = vec2(float(i % width), float(i / width)) + 0.5;\n' +
-            '  gl_Position = vec4(xy * scale + vec2(-1.0, 1.0), 0.0, 1.0);\n' +
-            '  gl_PointSize = 1.0;\n' +
-            '  shade = vec4(pixel.bgr, 1.0);\n' +
-            '}\n',
-            'flat in vec4 shade;\n' +
-            'out vec4 color;\n' +
-            'void main() { color = shade; }\n');
-        p.points.width = gl.getUniformLocation(p.points.program, 'width');
-        p.points.scale = gl.getUniformLocation(p.points.program, 'scale');
-        gl.bindVertexArray(p.points.array);
-        gl.enableVertexAttribArray(0);
-        gl.vertexAttribIPointer(0, 1, gl.UNSIGNED_INT, 8, 0);
-        gl.enableVertexAttribArray(1);
-        gl.vertexAttribPointer(1, 4, gl.UNSIGNED_BYTE, true, 8, 4);
-        p.bound = null;
-      }
-      FW.glBind(p, p.points);
-      if (p.points.for != p.width + 'x' + p.height) {
-        p.points.for = p.width + 'x' + p.height;
-        gl.uniform1i(p.points.width, p.width);
-        gl.uniform2f(p.points.scale, 2 / p.width, -2 / p.height);
-      }
+      p.points = FW.glProgram(gl,
+          'layout(location = 0) in uint at;\n' +
+          'layout(location = 1) in vec4 pixel;\n' +
+          'flat out vec4 shade;\n' +
+          'void main() {\n' +
+          '  ivec2 size = textureSize(pixels, 0);\n' +
+          '  int i = int(at);\n' +
+          '  vec2 xy = vec2(float(i % size.x), float(i / size.x)) + 0.5;\n' +
+          '  gl_Position = vec4(xy / vec2(size) * vec2(2.0, -2.0) + vec2(-1.0, 1.0), 0.0, 1.0);\n' +
+          '  gl_PointSize = 1.0;\n' +
+          '  shade = vec4(pixel.bgr, 1.0);\n' +
+          '}\n',
+          'flat in vec4 shade;\n' +
+          'out vec4 color;\n' +
+          'void main() { color = shade; }\n');
+      gl.bindVertexArray(p.points.array);
+      gl.enableVertexAttribArray(0);
+      gl.vertexAttribIPointer(0, 1, gl.UNSIGNED_INT, 8, 0);
+      gl.enableVertexAttribArray(1);
+      gl.vertexAttribPointer(1, 4, gl.UNSIGNED_BYTE, true, 8, 4);
+      p.bound = null;
     },
     glBind: function(p, which) {
       if (p.bound === which) return;
@@ -420,7 +411,8 @@ mergeInto(LibraryManager.library, {
     }
     if (count >= 0 && p.shown) {
       if (count == 0) return 1;
-      FW.glPoints(p);
+      if (!p.points) FW.glMakePoints(p);
+      FW.glBind(p, p.points);
       if (p.capacity < count * 8) {
         p.capacity = Math.max(count * 8, p.capacity * 2);
         gl.bufferData(gl.ARRAY_BUFFER, p.capacity, gl.STREAM_DRAW);
@@ -441,6 +433,7 @@ mergeInto(LibraryManager.library, {
     }
     gl.drawArrays(gl.TRIANGLES, 0, 3);
     p.shown = true;
+    if (!p.points) FW.glMakePoints(p);
     return 1;
   },
 
