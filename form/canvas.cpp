@@ -21,6 +21,7 @@ void Canvas::Resize(int width, int height, Color fill) {
   height_ = height;
   dirty_ = true;
   filled_.valid = false;
+  changes_.all = true;
 }
 
 void Canvas::FillRect(int left, int top, int right, int bottom) {
@@ -35,9 +36,12 @@ void Canvas::FillRect(int left, int top, int right, int bottom) {
   if (f.valid && f.left == left && f.top == top && f.right == right && f.bottom == bottom &&
       f.native == v) {
     for (uint32_t at : f.touched) pixels_[at] = v;
+    if (changes_.kept)
+      for (uint32_t at : f.touched) Changed(at);
     f.touched.clear();
     return;
   }
+  changes_.all = true;
   for (int y = top; y < bottom; ++y) {
     uint32_t* row = pixels_.data() + static_cast<size_t>(y) * width_;
     std::fill(row + left, row + right, v);
@@ -115,8 +119,11 @@ void Canvas::LineTo(int x, int y) {
   for (;;) {
     const bool at_end = x0 == x1 && y0 == y1;
     if (at_end && !draw_end) break;
-    if (x0 >= 0 && x0 < width_ && y0 >= 0 && y0 < height_)
-      pixels_[static_cast<size_t>(y0) * width_ + static_cast<size_t>(x0)] = v;
+    if (x0 >= 0 && x0 < width_ && y0 >= 0 && y0 < height_) {
+      const size_t at = static_cast<size_t>(y0) * width_ + static_cast<size_t>(x0);
+      pixels_[at] = v;
+      if (changes_.kept) Changed(at);
+    }
     if (at_end) break;
     const long long e2 = 2 * err;
     if (e2 >= dy) {

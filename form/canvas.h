@@ -40,6 +40,7 @@ class Canvas {
       const size_t at = static_cast<size_t>(y) * width_ + x;
       pixels_[at] = ToNative(c);
       dirty_ = true;
+      if (changes_.kept) Changed(at);
       if (filled_.valid && x >= filled_.left && x < filled_.right && y >= filled_.top &&
           y < filled_.bottom)
         Touch(at);
@@ -60,6 +61,7 @@ class Canvas {
   const uint32_t* Native() const { return pixels_.data(); }
   uint32_t* Native() {
     filled_.valid = false;
+    changes_.all = true;
     return pixels_.data();
   }
 
@@ -69,7 +71,27 @@ class Canvas {
     dirty_ = false;
     return d;
   }
-  void MarkDirty() { dirty_ = true; }
+  void MarkDirty() {
+    dirty_ = true;
+    changes_.all = true;
+  }
+
+  // From now on keeps the indices of the pixels drawn, for a window layer that passes on only
+  // what changed; more than `limit` of them in one frame count as a change of everything.
+  void KeepChanges(size_t limit) {
+    changes_.kept = true;
+    changes_.limit = limit;
+  }
+  // Swaps the pixels drawn since the last call into `into` (indices into Native(), in any
+  // order, some maybe twice) and starts a new list; false when the whole picture may have
+  // changed (a resize, a large fill, too many pixels, writes through Native()).
+  bool TakeChanges(std::vector<uint32_t>& into) {
+    const bool listed = !changes_.all;
+    into.clear();
+    into.swap(changes_.list);
+    changes_.all = false;
+    return listed;
+  }
 
   static uint32_t ToNative(Color c) {
     return ((c & 0xff) << 16) | (c & 0xff00) | ((c >> 16) & 0xff);
@@ -95,7 +117,23 @@ class Canvas {
       filled_.valid = false;
   }
 
+  // The pixels drawn since the window layer last took them, when it asked for them.
+  struct Changes {
+    bool kept = false;
+    bool all = true;
+    size_t limit = 0;
+    std::vector<uint32_t> list;
+  };
+  void Changed(size_t at) {
+    if (changes_.all) return;
+    if (changes_.list.size() < changes_.limit)
+      changes_.list.push_back(static_cast<uint32_t>(at));
+    else
+      changes_.all = true;
+  }
+
   Filled filled_;
+  Changes changes_;
   int width_ = 0;
   int height_ = 0;
   std::vector<uint32_t> pixels_;

@@ -8,6 +8,7 @@
 
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 #include "form/application.h"
 #include "form/canvas.h"
@@ -127,6 +128,51 @@ TEST(Canvas, ResizeKeepsTheOverlapAndFillsTheRest) {
   c.Resize(0, 0, 0);
   EXPECT_EQ(c.Width(), 0);
   c.FillRect(0, 0, 10, 10);  // nothing to fill, nothing to crash
+}
+
+// A window layer that passes on only the pixels listed as changed must end with the same
+// picture as one that copies it all: after every kind of drawing, the list applied to the
+// last picture gives the new one. The cheap cases must come as a list, the rest as "all".
+TEST(Canvas, ChangesListEveryPixelDrawnSinceTheLastPicture) {
+  form::Canvas c;
+  c.Resize(30, 20, form::clBlack);
+  c.KeepChanges(100);
+  std::vector<uint32_t> shown, changes;
+  auto present = [&](const char* what, bool listed) {
+    SCOPED_TRACE(what);
+    const uint32_t* now = static_cast<const form::Canvas&>(c).Native();
+    const size_t n = static_cast<size_t>(c.Width()) * c.Height();
+    ASSERT_EQ(c.TakeChanges(changes), listed);
+    if (listed)
+      for (uint32_t at : changes) shown[at] = now[at];
+    else
+      shown.assign(now, now + n);
+    ASSERT_EQ(shown, std::vector<uint32_t>(now, now + n));
+  };
+  present("first", false);
+  c.SetBrushColor(form::Rgb(0, 0, 9));
+  c.FillRect(0, 5, 30, 20);
+  present("new fill", false);
+  c.SetPixel(3, 7, form::clWhite);
+  c.SetPixel(40, 7, form::clWhite);  // outside: nothing
+  present("pixels", true);
+  c.FillRect(0, 5, 30, 20);  // restores (3, 7)
+  c.SetPixel(4, 8, form::clWhite);
+  present("refill", true);
+  c.SetPenColor(form::Rgb(7, 8, 9));
+  c.MoveTo(-5, 0);
+  c.LineTo(29, 19);
+  present("line", true);
+  present("nothing", true);
+  EXPECT_TRUE(changes.empty());
+  for (int i = 0; i < 101; ++i) c.SetPixel(i % 30, i / 30, form::Rgb(i, 1, 1));
+  present("more than the limit", false);
+  c.Native()[6 * 30 + 6] = 123;
+  present("raw write", false);
+  c.Resize(31, 20, form::clWhite);
+  present("resize", false);
+  c.SetPixel(30, 19, form::Rgb(1, 2, 3));
+  present("after resize", true);
 }
 
 // Reads `args` as a program's command line; a stand-in for the toolkit takes "-display NAME".

@@ -28,7 +28,12 @@ bool g_event_seen = false;
 bool g_follow_window = false;  // the main form takes the browser window's size
 int g_stop_after = 0;          // frames, 0: run on
 int g_frames_run = 0;
-double g_frame_ms = 0.0;  // milliseconds spent in the frames run so far
+// Milliseconds spent in the frames run so far after the first, which also sets up the page's
+// drawing (shaders, textures) and is told apart; and of those, putting the pictures on the
+// page.
+double g_frame_ms = 0.0;
+double g_present_ms = 0.0;
+double g_first_ms = 0.0;
 Form* g_main = nullptr;
 int g_picture_id = 0;  // the element named "drawing"
 
@@ -37,6 +42,9 @@ int g_picture_id = 0;  // the element named "drawing"
 namespace web {
 void NoteEvent() {
   g_event_seen = true;
+}
+void NotePresent(double ms) {
+  if (g_frames_run > 0) g_present_ms += ms;
 }
 }  // namespace web
 
@@ -83,16 +91,25 @@ int Application::Run(Form& main) {
         if (app->idle_waiting_ || app->cap_.Wait() > 0.0) return EM_TRUE;
         const double start = emscripten_get_now();
         if (!app->RunIdle()) return EM_TRUE;
-        // What a frame costs (step, draw, pixels to the page) and when the first was seen,
-        // for the benchmark page.
-        g_frame_ms += emscripten_get_now() - start;
-        if (++g_frames_run == 1)
+        // What a frame costs (step, draw, pixels to the page), when the first was seen and
+        // what it cost, for the benchmark page.
+        const double spent = emscripten_get_now() - start;
+        if (++g_frames_run == 1) {
+          g_first_ms = spent;
           web_set_attribute(g_picture_id, "data-first-frame-ms",
                             std::to_string(emscripten_get_now()).c_str());
+        } else {
+          g_frame_ms += spent;
+        }
         if (g_stop_after > 0 && g_frames_run >= g_stop_after) {
           // The picture stays as the last frame left it; the page says so for whoever waits.
+          const int steady = std::max(g_frames_run - 1, 1);
           web_set_attribute(g_picture_id, "data-frame-ms",
-                            std::to_string(g_frame_ms / g_frames_run).c_str());
+                            std::to_string(g_frame_ms / steady).c_str());
+          web_set_attribute(g_picture_id, "data-present-ms",
+                            std::to_string(g_present_ms / steady).c_str());
+          web_set_attribute(g_picture_id, "data-first-frame-cost-ms",
+                            std::to_string(g_first_ms).c_str());
           web_set_attribute(g_picture_id, "data-last-frame-ms",
                             std::to_string(emscripten_get_now()).c_str());
           web_set_attribute(g_picture_id, "data-stopped", "");

@@ -44,7 +44,7 @@ bool PixelArea::Show(const Fill& fill) {
   if (ShowsFrameRate()) DrawFrameRate(pixels.data(), w, w, h, Application::Current()->FrameRate());
   for (uint32_t& p : pixels)
     p = 0xff000000u | ((p >> 16) & 0xffu) | (p & 0xff00u) | ((p & 0xffu) << 16);
-  web_put_pixels(widget_->id, reinterpret_cast<const uint8_t*>(pixels.data()), w, h);
+  web_put_rgba(widget_->id, reinterpret_cast<const uint8_t*>(pixels.data()), w, h);
   return true;
 }
 

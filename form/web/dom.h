@@ -27,7 +27,12 @@ void web_set_checked(int id, int checked);
 void web_set_range(int id, int min, int max, int position);
 void web_focus(int id);
 int web_focused_id();
-void web_put_pixels(int id, const uint8_t* rgba, int width, int height);
+// Pixels as the canvas keeps them (0x00RRGGBB); unless `count` is negative, `changes` holds
+// that many pairs of index and pixel, all that changed since the last call. Returns 0 when the page
+// cannot show them so and wants RGBA bytes (web_put_rgba).
+int web_put_pixels(int id, const uint32_t* pixels, int width, int height, const uint32_t* changes,
+                   int count);
+void web_put_rgba(int id, const uint8_t* rgba, int width, int height);
 void web_set_canvas_size(int id, int width, int height);  // the drawing buffer, not the box
 void web_popup_menu(const char* items);                   // one a line
 int web_viewport_width();

@@ -1,5 +1,7 @@
 // Forms in the page: a box with its own canvas under the controls' elements. A dialog shows
 // over a backdrop that keeps the mouse from the forms beneath; the page's frames go on.
+#include <emscripten/emscripten.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <utility>
@@ -18,22 +20,52 @@ namespace {
 
 constexpr Color clBtnFace = Rgb(192, 192, 192);
 
-// Puts a canvas on element `id`: 0x00RRGGBB pixels to the page's RGBA bytes, with the frame
-// rate drawn over them when asked for. `scratch` is reused from frame to frame.
-void Put(int id, const Canvas& c, bool fps, std::vector<uint32_t>& scratch) {
-  const size_t n = static_cast<size_t>(c.Width()) * static_cast<size_t>(c.Height());
-  scratch.assign(c.Native(), c.Native() + n);
+// What goes to the page each frame: the picture, or the pixels that changed in it as pairs
+// of index and pixel, for the page to draw on its last frame.
+struct Presented {
+  std::vector<uint32_t> scratch;  // the picture with the frame rate over it, or RGBA bytes
+  std::vector<uint32_t> changes;
+  std::vector<uint32_t> pairs;
+};
+
+// Puts a canvas on element `id`, with the frame rate drawn over it when asked for. The page
+// takes the canvas's own pixels, or only those that changed, where it can; otherwise they go
+// to it as RGBA bytes.
+void Put(int id, Canvas& c, bool fps, Presented& out) {
+  const int w = c.Width(), h = c.Height();
+  const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+  // Beyond a sixteenth of the picture, sending it whole costs no more.
+  c.KeepChanges(n / 16);
+  const bool listed = c.TakeChanges(out.changes);
+  const uint32_t* const own = std::as_const(c).Native();  // read only: keeps the list going
+  const uint32_t* pixels = own;
+  std::vector<uint32_t>& scratch = out.scratch;
   Application* app = Application::Current();
-  if (fps && app) DrawFrameRate(scratch.data(), c.Width(), c.Width(), c.Height(), app->FrameRate());
+  if (fps && app) {
+    scratch.assign(pixels, pixels + n);
+    DrawFrameRate(scratch.data(), w, w, h, app->FrameRate());
+    pixels = scratch.data();
+  }
+  int count = -1;  // the whole picture
+  if (listed && pixels == own) {
+    out.pairs.resize(out.changes.size() * 2);
+    for (size_t i = 0; i < out.changes.size(); ++i) {
+      out.pairs[2 * i] = out.changes[i];
+      out.pairs[2 * i + 1] = pixels[out.changes[i]];
+    }
+    count = static_cast<int>(out.changes.size());
+  }
+  if (web_put_pixels(id, pixels, w, h, out.pairs.data(), count)) return;
+  if (pixels != scratch.data()) scratch.assign(pixels, pixels + n);
   for (uint32_t& p : scratch)
     p = 0xff000000u | ((p >> 16) & 0xffu) | (p & 0xff00u) | ((p & 0xffu) << 16);
-  web_put_pixels(id, reinterpret_cast<const uint8_t*>(scratch.data()), c.Width(), c.Height());
+  web_put_rgba(id, reinterpret_cast<const uint8_t*>(scratch.data()), w, h);
 }
 
 }  // namespace
 
 struct Form::Presenter {
-  std::vector<uint32_t> scratch;
+  Presented out;
   bool shown = false;
 };
 
@@ -199,14 +231,16 @@ void Form::HandleResize() {
 
 void Form::Present() {
   if (!presenter_->shown) return;
+  const double start = emscripten_get_now();
   Application* app = Application::Current();
   const bool fps = app && app->ShowsFrameRate();
   // Before its canvas is made the form shows its colour, which its element has already.
   if (canvas_made_ && canvas_.TakeDirty())
-    Put(widget_->id, canvas_, fps && !picture_area_, presenter_->scratch);
+    Put(widget_->id, canvas_, fps && !picture_area_, presenter_->out);
   for (PaintBox* box : paint_boxes_)
     if (box->GetCanvas().TakeDirty())
-      Put(box->Native()->id, box->GetCanvas(), fps && picture_area_ == box, presenter_->scratch);
+      Put(box->Native()->id, box->GetCanvas(), fps && picture_area_ == box, presenter_->out);
+  web::NotePresent(emscripten_get_now() - start);
 }
 
 // ---- simulated input: the page's events come this way too ----

@@ -32,6 +32,97 @@ mergeInto(LibraryManager.library, {
     buttonOf: function(e) {
       return e.button == 2 ? 1 : e.button == 1 ? 2 : 0;  // form::MouseButton's order
     },
+    // What shows a canvas's pixels through WebGL2 (web_put_pixels), or null without WebGL2.
+    // The drawing buffer is kept so that the picture can be read back (toDataURL) after its
+    // frame and so that changes can be drawn on the last one; no alpha, no antialiasing: the
+    // pixels as they are.
+    glPresenter: function(canvas) {
+      var gl = canvas.getContext('webgl2', {alpha: false, antialias: false, depth: false,
+                                             stencil: false, preserveDrawingBuffer: true});
+      if (!gl) return null;
+      canvas.addEventListener('webglcontextlost', function(e) { e.preventDefault(); });
+      var p = {gl: gl, lost: false};
+      FW.glSetUp(p);
+      return p;
+    },
+    // A fresh start on a new or restored context.
+    glSetUp: function(p) {
+      var gl = p.gl;
+      p.picture = p.points = p.bound = null;
+      p.width = p.height = p.textureWidth = p.textureHeight = p.capacity = 0;
+      p.shown = false;
+      gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.NEAREST);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.NEAREST);
+      gl.pixelStorei(gl.UNPACK_ALIGNMENT, 4);
+      gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
+    },
+    // A program from its two shaders, with the vertex array it draws with. Nothing is asked
+    // of it afterwards (no uniform is looked up), so the browser never waits for its link
+    // until it is first used.
+    glProgram: function(gl, vertex, fragment) {
+      var make = function(type, text) {
+        var s = gl.createShader(type);
+        gl.shaderSource(s, '#version 300 es\nprecision highp float;\nprecision highp int;\n' +
+                               'uniform highp sampler2D pixels;\n' + text);
+        gl.compileShader(s);
+        return s;
+      };
+      var prog = gl.createProgram();
+      gl.attachShader(prog, make(gl.VERTEX_SHADER, vertex));
+      gl.attachShader(prog, make(gl.FRAGMENT_SHADER, fragment));
+      gl.linkProgram(prog);
+      return {program: prog, array: gl.createVertexArray()};
+    },
+    // One triangle over the whole canvas, each pixel fetching its texel, red and blue swapped.
+    glPicture: function(p) {
+      if (!p.picture)
+        p.picture = FW.glProgram(p.gl,
+            'void main() {\n' +
+            '  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);\n' +
+            '  gl_Position = vec4(p, 0.0, 1.0);\n' +
+            '}\n',
+            'out vec4 color;\n' +
+            'void main() {\n' +
+            '  ivec2 size = textureSize(pixels, 0);\n' +
+            '  ivec2 at = ivec2(gl_FragCoord.x, float(size.y) - gl_FragCoord.y);\n' +
+            '  color = vec4(texelFetch(pixels, at, 0).bgr, 1.0);\n' +
+            '}\n');
+      FW.glBind(p, p.picture);
+    },
+    // Points one pixel wide, each pair of index and pixel at its place, red and blue swapped.
+    // The picture's texture, as large as the canvas, gives the size. Made after the first
+    // picture, while the browser has time to build it before the next frame uses it.
+    glMakePoints: function(p) {
+      var gl = p.gl;
+      p.points = FW.glProgram(gl,
+          'layout(location = 0) in uint at;\n' +
+          'layout(location = 1) in vec4 pixel;\n' +
+          'flat out vec4 shade;\n' +
+          'void main() {\n' +
+          '  ivec2 size = textureSize(pixels, 0);\n' +
+          '  int i = int(at);\n' +
+          '  vec2 xy = vec2(float(i % size.x), float(i / size.x)) + 0.5;\n' +
+          '  gl_Position = vec4(xy / vec2(size) * vec2(2.0, -2.0) + vec2(-1.0, 1.0), 0.0, 1.0);\n' +
+          '  gl_PointSize = 1.0;\n' +
+          '  shade = vec4(pixel.bgr, 1.0);\n' +
+          '}\n',
+          'flat in vec4 shade;\n' +
+          'out vec4 color;\n' +
+          'void main() { color = shade; }\n');
+      gl.bindVertexArray(p.points.array);
+      gl.enableVertexAttribArray(0);
+      gl.vertexAttribIPointer(0, 1, gl.UNSIGNED_INT, 8, 0);
+      gl.enableVertexAttribArray(1);
+      gl.vertexAttribPointer(1, 4, gl.UNSIGNED_BYTE, true, 8, 4);
+      p.bound = null;
+    },
+    glBind: function(p, which) {
+      if (p.bound === which) return;
+      p.gl.useProgram(which.program);
+      p.gl.bindVertexArray(which.array);
+      p.bound = which;
+    },
   },
 
   // A top-level form: a box on the page with its own canvas under the controls, inside a
@@ -273,16 +364,77 @@ mergeInto(LibraryManager.library, {
   },
 
   // Puts `width` x `height` RGBA pixels from the heap on the element's canvas.
-  web_put_pixels__deps: ['$FW'],
-  web_put_pixels: function(id, rgba, width, height) {
-    var el = FW.els[id];
-    var canvas = el.fwCanvas;
+  web_put_rgba__deps: ['$FW'],
+  web_put_rgba: function(id, rgba, width, height) {
+    var canvas = FW.els[id].fwCanvas;
     if (canvas.width != width) canvas.width = width;
     if (canvas.height != height) canvas.height = height;
     if (width == 0 || height == 0) return;
     if (!canvas.fwContext) canvas.fwContext = canvas.getContext('2d');
     var bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
     canvas.fwContext.putImageData(new ImageData(bytes, width, height), 0, 0);
+  },
+
+  // Puts `width` x `height` pixels of the heap, each four bytes blue, green, red and one
+  // unused, on the element's canvas through WebGL2. The whole picture goes to a texture as it
+  // is and one triangle shows it, the shader swapping red and blue, so the page copies the
+  // bytes once and converts nothing. When `count` is not negative, `changes` holds that many
+  // pairs of pixel index and pixel, all that changed since the last call, and only those are
+  // drawn, as points on the last frame, which the canvas keeps (after a new size or a lost
+  // context the whole picture goes up instead). Returns 0, having done nothing, when the
+  // canvas has no WebGL2 (the caller then puts RGBA pixels). While the context is lost
+  // nothing shows.
+  web_put_pixels__deps: ['$FW'],
+  web_put_pixels: function(id, pixels, width, height, changes, count) {
+    var canvas = FW.els[id].fwCanvas;
+    var p = canvas.fwGL;
+    if (p === undefined) p = canvas.fwGL = FW.glPresenter(canvas);
+    if (!p) return 0;
+    var gl = p.gl;
+    if (gl.isContextLost()) {
+      p.lost = true;
+      return 1;
+    }
+    if (p.lost) {
+      p.lost = false;
+      FW.glSetUp(p);
+    }
+    if (canvas.width != width) canvas.width = width;
+    if (canvas.height != height) canvas.height = height;
+    if (width == 0 || height == 0) return 1;
+    if (p.width != width || p.height != height) {
+      // A new size has cleared the drawing buffer.
+      p.width = width;
+      p.height = height;
+      gl.viewport(0, 0, width, height);
+      p.shown = false;
+    }
+    if (count >= 0 && p.shown) {
+      if (count == 0) return 1;
+      if (!p.points) FW.glMakePoints(p);
+      FW.glBind(p, p.points);
+      if (p.capacity < count * 8) {
+        p.capacity = Math.max(count * 8, p.capacity * 2);
+        gl.bufferData(gl.ARRAY_BUFFER, p.capacity, gl.STREAM_DRAW);
+      }
+      gl.bufferSubData(gl.ARRAY_BUFFER, 0, HEAPU8, changes, count * 8);
+      gl.drawArrays(gl.POINTS, 0, count);
+      return 1;
+    }
+    FW.glPicture(p);
+    if (p.textureWidth != width || p.textureHeight != height) {
+      p.textureWidth = width;
+      p.textureHeight = height;
+      gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA8, width, height, 0, gl.RGBA, gl.UNSIGNED_BYTE,
+                    HEAPU8, pixels);
+    } else {
+      gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, HEAPU8,
+                       pixels);
+    }
+    gl.drawArrays(gl.TRIANGLES, 0, 3);
+    p.shown = true;
+    if (!p.points) FW.glMakePoints(p);
+    return 1;
   },
 
   // The size of the element's drawing buffer; its box on the page stays as placed.

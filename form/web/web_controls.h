@@ -32,6 +32,8 @@ void ApplyFont(int id, const Font& font);
 std::unordered_map<int, std::string>& EditTexts();
 // Something happened (an event, a timer): an idle handler that waits for one runs again.
 void NoteEvent();
+// A form's pictures took `ms` to go to the page (for the benchmark page's figures).
+void NotePresent(double ms);
 
 // The dialogs open over the page, the last on top; the form that takes the page's keys.
 std::vector<Form*>& OpenDialogs();

@@ -30,9 +30,11 @@ async function open() {
   const base = `http://127.0.0.1:${port}/`;
 
   // Opens `address` (relative to the site) and returns the page with its `problems`: console
-  // errors, uncaught exceptions and failed or refused requests.
-  async function page(address, viewport = {width: 1024, height: 800}) {
+  // errors, uncaught exceptions and failed or refused requests. `before` runs in the page
+  // ahead of its own scripts.
+  async function page(address, viewport = {width: 1024, height: 800}, before = null) {
     const p = await browser.newPage();
+    if (before) await p.evaluateOnNewDocument(before);
     await p.setViewport(viewport);
     p.problems = [];
     p.on('console', (m) => {

@@ -20,10 +20,16 @@ test.after(async () => {
   await site.close();
 });
 
-// Pixels of the drawing canvas as 0xRRGGBB numbers, read in the page.
+// Pixels of the drawing canvas as 0xRRGGBB numbers, read in the page through a 2-D copy
+// (the canvas itself may be drawn with WebGL).
 async function canvasPixels(p) {
   return p.$eval('canvas#drawing', (c) => {
-    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    const copy = document.createElement('canvas');
+    copy.width = c.width;
+    copy.height = c.height;
+    const g = copy.getContext('2d');
+    g.drawImage(c, 0, 0);
+    const d = g.getImageData(0, 0, c.width, c.height).data;
     const out = [];
     for (let i = 0; i < d.length; i += 4) out.push((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
     return {width: c.width, height: c.height, pixels: out};
@@ -65,16 +71,27 @@ test('the page draws the same picture as the desktop program, bit for bit', asyn
     {toy: 'vorn', frames: 3, size: '490x489', query: '', args: []},
     {toy: 'idler', frames: 30, size: '300x280', query: '&seed=7', args: ['--seed', '7']},
     {toy: 'curlicue', frames: 120, size: '400x300', query: '', args: []},
+    // A browser without WebGL2 gets the 2-D canvas's path.
+    {toy: 'curlicue', frames: 120, size: '400x300', query: '', args: [], noWebGL2: true},
   ];
+  const refuseWebGL2 = () => {
+    const get = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function(kind, ...rest) {
+      return kind === 'webgl2' ? null : get.call(this, kind, ...rest);
+    };
+  };
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'toys-web-'));
   for (const c of cases) {
-    await t.test(`${c.toy} ${c.size} after ${c.frames} frames`, async () => {
+    const name = `${c.toy} ${c.size} after ${c.frames} frames` +
+                 (c.noWebGL2 ? ' without WebGL2' : '');
+    await t.test(name, async () => {
       const png = path.join(dir, `${c.toy}.png`);
       execFileSync(path.join(NATIVE, c.toy, c.toy),
                    ['--headless', '--frames', String(c.frames), '--size', c.size, '--png', png,
                     ...c.args]);
       const want = readPng(fs.readFileSync(png));
-      const p = await site.page(`${c.toy}.html?frames=${c.frames}&size=${c.size}${c.query}`);
+      const p = await site.page(`${c.toy}.html?frames=${c.frames}&size=${c.size}${c.query}`,
+                                undefined, c.noWebGL2 ? refuseWebGL2 : null);
       const got = readPng(await stoppedPicture(p));
       // vorn draws on the form itself: its canvas holds the controls' band above the picture.
       const band = c.toy === 'vorn' ? 113 : 0;
@@ -123,7 +140,9 @@ test('the 3-D pages draw the desktop program\'s picture within a stated share of
   ];
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'toys-web-'));
   for (const c of cases) {
-    await t.test(`${c.toy} ${c.size} after ${c.frames} frames`, async () => {
+    const name = `${c.toy} ${c.size} after ${c.frames} frames` +
+                 (c.noWebGL2 ? ' without WebGL2' : '');
+    await t.test(name, async () => {
       const png = path.join(dir, `${c.toy}.png`);
       execFileSync(path.join(NATIVE, c.toy, c.toy),
                    ['--headless', '--frames', String(c.frames), '--size', c.size, '--png', png]);
