@@ -43,6 +43,12 @@ const f = (x, w, d = 3) => x.toFixed(d).padStart(w);
 
 (async () => {
   const site = await open();
+  // A browser that has just started makes its first WebGL context slowly (its GPU process,
+  // here SwiftShader, starts then): a page of the index makes one first, as a user's running
+  // browser would have, so that each toy's first picture is its own.
+  const warm = await site.page('index.html');
+  await warm.evaluate(() => document.createElement('canvas').getContext('webgl2'));
+  await warm.close();
   console.log('toy       size      native  b.own  b.present  b.total  copy   own/nat  total/nat' +
               '  wall  setup  first');
   console.log('                    ms/frame (browser: the program\'s own time)         ratios' +
