@@ -34,10 +34,11 @@ int RunHeadless(const form::Options& opt) {
   }
   const double fps = form::RunFrames(framework, opt.frames);
 
-  // The back buffer's picture; nothing to write when no 3-D context could be had.
+  // The back buffer's picture, read only when one is to be written; nothing to write when no
+  // 3-D context could be had.
   std::vector<uint32_t> pixels;
   const gfx::Context* ctx = dlg.renderer ? dlg.renderer->context.get() : nullptr;
-  const bool ok = ctx && ctx->ReadPixels(pixels);
+  const bool ok = ctx && (opt.png.empty() || ctx->ReadPixels(pixels));
   const int status = recorder.Finish(form::FinishHeadless("fizz", opt, fps, ok ? ctx->Width() : 0,
                                                           ok ? ctx->Height() : 0, pixels.data()));
   app.ExitInstance();

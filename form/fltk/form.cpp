@@ -239,13 +239,15 @@ std::string Form::SavePicture() {
 
 void Form::HandleResize() {
   const int w = FlOf(widget_)->w(), h = FlOf(widget_)->h();
-  if (!canvas_made_ && (w > blank_w_ || h > blank_h_) && color_ != blank_) GetCanvas();
   if (canvas_made_) {
     // The window's background is painted afresh at a new size: a picture drawn for the old
     // one would not fit the new mapping. (Only an uncovered window shows its picture again.)
     canvas_.Resize(0, 0, color_);
     canvas_.Resize(w, h, color_);
   } else {
+    // A picture never drawn on stays a plain one, however large: a form whose children
+    // cover it (fizz's 3-D view) never pays for a picture of its size.
+    blank_ = color_;
     blank_w_ = std::max(w, 0);
     blank_h_ = std::max(h, 0);
     blank_dirty_ = true;

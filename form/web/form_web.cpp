@@ -217,10 +217,10 @@ bool Form::HandleKey(int key, ShiftState) {
 void Form::HandleResize() {
   const int w = widget_->width, h = widget_->height;
   web_set_bounds(widget_->id, 0, 0, w, h);
-  if (!canvas_made_ && (w > blank_w_ || h > blank_h_) && color_ != blank_) GetCanvas();
   if (canvas_made_) {
     canvas_.Resize(w, h, color_);
   } else {
+    blank_ = color_;
     blank_w_ = std::max(w, 0);
     blank_h_ = std::max(h, 0);
     blank_dirty_ = true;

@@ -200,13 +200,15 @@ async function yoyoLit(p) {
 test('yoyo: Regenerate with a new Num Verts samples a cloud of that many points', async () => {
   const p = await site.page('yoyo.html?size=300x300');
   const regenerate = await p.waitForSelector('::-p-text(Regenerate)', {timeout: 120000});
+  // The cloud is sampled over its first frames (about 160): count it once it is whole.
+  await frames(p, 200);
   const full = await yoyoLit(p);
   const numVerts = (await p.$$('input.edit'))[0];
   await numVerts.click({count: 3});
   await numVerts.type('80');
   await regenerate.click();
   await p.waitForSelector('::-p-text(Regenerate)', {timeout: 120000});
-  await frames(p, 2);
+  await frames(p, 200);
   assert.strictEqual(await numVerts.evaluate((e) => e.value), '80');
   const sparse = await yoyoLit(p);
   assert.ok(sparse < full / 2, `${sparse} lit pixels with 80 points, ${full} with 1600`);
