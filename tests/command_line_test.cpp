@@ -286,17 +286,17 @@ TEST(ProgramCommandLine, NoPipeForTheStopSignalsIsSaidAndTheyStillEndTheProgram)
 }
 
 // An exception that ends a program gives status 1 and its text on stderr (it used to abort):
-// here fizz's picture of 16384 x 16384 pixels, which 1 GB of address space cannot hold. The
-// other programs meet such a failure in a handler, which shows it and goes on, or only after
-// seconds of drawing; they end the same way through the same code.
+// here idler's picture of 16384 x 16384 pixels, made with its form, which 1 GB of address space
+// cannot hold. The other programs meet such a failure in a handler, which shows it and goes on,
+// or as a context that cannot be had; they end the same way through the same code.
 TEST(ProgramCommandLine, AnExceptionThatEndsTheProgramIsSaidWithStatus1) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
 #endif
-  const Result r = RunProgram("ulimit -v 1000000; env -u DISPLAY", FIZZ_PATH,
+  const Result r = RunProgram("ulimit -v 1000000; env -u DISPLAY", IDLER_PATH,
                               "--headless --frames 1 --size 16384x16384");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "fizz: std::bad_alloc\n");
+  EXPECT_EQ(r.err, "idler: std::bad_alloc\n");
 }
 
 TEST(ProgramCommandLine, HelpVersionAndBadArguments) {

@@ -200,17 +200,27 @@ async function yoyoLit(p) {
 test('yoyo: Regenerate with a new Num Verts samples a cloud of that many points', async () => {
   const p = await site.page('yoyo.html?size=300x300');
   const regenerate = await p.waitForSelector('::-p-text(Regenerate)', {timeout: 120000});
-  // The cloud is sampled over its first frames (about 160): count it once it is whole.
-  await frames(p, 200);
-  const full = await yoyoLit(p);
-  const numVerts = (await p.$$('input.edit'))[0];
-  await numVerts.click({count: 3});
-  await numVerts.type('80');
+  const fields = await p.$$('input.edit');
+  const [numVerts, npc] = [fields[0], fields[fields.length - 1]];
+  const type = async (field, text) => {
+    await field.click({count: 3});
+    await field.type(text);
+  };
+  // The cloud's lit pixels with the pilot alone: the yoyos, as they come near or go, would
+  // outweigh a cloud of 80 points. A regeneration brings 44 back.
+  const cloudLit = async () => {
+    await type(npc, '0');
+    await (await p.waitForSelector('::-p-text(New)')).click();
+    await frames(p, 3);
+    return yoyoLit(p);
+  };
+  const full = await cloudLit();
+  await type(numVerts, '80');
   await regenerate.click();
   await p.waitForSelector('::-p-text(Regenerate)', {timeout: 120000});
-  await frames(p, 200);
+  await frames(p, 2);
   assert.strictEqual(await numVerts.evaluate((e) => e.value), '80');
-  const sparse = await yoyoLit(p);
+  const sparse = await cloudLit();
   assert.ok(sparse < full / 2, `${sparse} lit pixels with 80 points, ${full} with 1600`);
   assert.deepStrictEqual(p.problems, []);
   await p.close();
