@@ -6,12 +6,17 @@
 set -euo pipefail
 WITH_TESTS=${WITH_TESTS:-0}
 
-# Building and running.
+# Building: debian/control's Build-Depends, the same list (tests/install_test.sh compares them).
+BUILD_PACKAGES=(
+  cmake pkg-config
+  libfltk1.3-dev fluid libx11-dev libxext-dev libpng-dev libwebp-dev
+  libgl-dev libopengl-dev libegl-dev
+)
+# Running: Mesa's drivers for the 3-D toys and the fonts, as the package depends on them; and
+# Ninja, with which ./run builds.
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config
-  libfltk1.3-dev libx11-dev libxext-dev libpng-dev libwebp-dev
-  libgl-dev libopengl-dev libegl-dev libegl1-mesa-dev libgl1-mesa-dri libegl-mesa0
-  fonts-dejavu-core fonts-liberation
+  build-essential ninja-build "${BUILD_PACKAGES[@]}"
+  libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core fonts-liberation
 )
 # The tests and benchmarks: GoogleTest and Google Benchmark; a private X server with a window
 # manager, driven through XTest; the checkers of the installed desktop entries, manual pages,

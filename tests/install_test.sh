@@ -90,7 +90,7 @@ if [ "${2:-}" = deb ] || [ "${3:-}" = deb ]; then
   [ "$(dpkg-deb -f "$deb" Maintainer)" = "Toys <toys@users.noreply.invalid>" ] ||
     fail "maintainer: $(dpkg-deb -f "$deb" Maintainer)"
   depends=$(dpkg-deb -f "$deb" Depends)
-  for lib in libfltk1.3 libpng16 libx11 libxext fonts-liberation; do
+  for lib in libfltk1.3 libpng16 libx11 libxext fonts-liberation libgl1-mesa-dri libegl-mesa0; do
     grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
   done
   grep -q "libgl\|libopengl\|libegl" <<<"$depends" || fail "Depends lacks the GL libraries: $depends"
@@ -106,11 +106,11 @@ if [ "${2:-}" = deb ] || [ "${3:-}" = deb ]; then
       ! file -b "$work/root/usr/games/$p" | grep -q "not stripped" ||
       fail "$p is not a stripped position-independent executable: $(file -b "$work/root/usr/games/$p")"
   done
-  # Build-Depends: what scripts/setup.sh installs for building and running.
-  wanted=$(bash -c "source <(sed -n '/^PACKAGES=(/,/^)/p' '$src/scripts/setup.sh'); printf '%s\n' \"\${PACKAGES[@]}\"" |
-    grep -vx build-essential | sort)
+  # Build-Depends: what scripts/setup.sh installs for building.
+  wanted=$(bash -c "source <(sed -n '/^BUILD_PACKAGES=(/,/^)/p' '$src/scripts/setup.sh'); printf '%s\n' \"\${BUILD_PACKAGES[@]}\"" |
+    sort)
   declared=$(sed -n '/^Build-Depends:/,/^[A-Z]/p' "$src/debian/control" | sed 's/^Build-Depends://' |
-    tr ',' '\n' | sed 's/([^)]*)//; s/^ *//; s/ *$//' | grep -v '^$\|^[A-Z]\|^debhelper-compat' | sort)
+    tr ',' '\n' | sed 's/([^)]*)//; s/^ *//; s/ *$//' | grep -v '^$\|^[A-Z#]\|^debhelper-compat' | sort)
   [ "$wanted" = "$declared" ] ||
     fail "Build-Depends differ from scripts/setup.sh:$(echo; diff <(echo "$wanted") <(echo "$declared"))"
   if command -v lintian >/dev/null; then
