@@ -125,6 +125,10 @@ if [ "${2:-}" = deb ] || [ "${3:-}" = deb ]; then
   mkdir -p "$build/debian-package" && rm -f "$build"/debian-package/*.deb &&
     cp "$deb" "$build/debian-package/"
 else
+  # A user's plain build, on a machine without GoogleTest and Google Benchmark, configures.
+  cmake -S "$src" -B "$work/plain" -DCMAKE_BUILD_TYPE=Release -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
+    -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >"$work/plain.log" 2>&1 ||
+    { tail -n 20 "$work/plain.log"; fail "a plain cmake configure needs the test packages"; }
   DESTDIR="$work/root" cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1 ||
     { cat "$work/install.log"; fail "cmake --install failed"; }
   check_tree "$work/root" .6
