@@ -9,7 +9,6 @@ src=$(cd "$1" && pwd)
 build=$(cd "$2" && pwd)
 programs=(vorn idler curlicue fizz yoyo)
 sizes=(16 22 24 32 48 64 128 256)
-appid=invalid.noreply.users.toys
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -23,6 +22,11 @@ png_size() {
   od -An -tu1 -j16 -N8 "$1" | awk '{ print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8 }'
 }
 
+# A program's AppStream id, as packaging/CMakeLists.txt makes it.
+appid() {
+  echo "$(sed -n 's/^set(TOYS_APPID_PREFIX \([^ ]*\) .*/\1/p' "$src/packaging/CMakeLists.txt")$1"
+}
+
 expected_files() {  # $1: the manual pages' ending, .6 or .6.gz
   for p in "${programs[@]}"; do
     echo "usr/games/$p"
@@ -30,7 +34,7 @@ expected_files() {  # $1: the manual pages' ending, .6 or .6.gz
     for s in "${sizes[@]}"; do echo "usr/share/icons/hicolor/${s}x${s}/apps/$p.png"; done
     echo "usr/share/man/man6/$p$1"
     echo "usr/share/xscreensaver/config/$p.xml"
-    echo "usr/share/metainfo/$appid.$p.metainfo.xml"
+    echo "usr/share/metainfo/$(appid "$p").metainfo.xml"
   done
   [ "$1" = .6.gz ] && printf '%s\n' usr/share/doc/toys/copyright usr/share/doc/toys/changelog.gz \
     usr/share/lintian/overrides/toys
@@ -62,12 +66,18 @@ check_tree() {  # $1: the staged root, with usr/ inside; $2: the manual pages' e
       out=$(zcat -f "$page" | groff -mandoc -Tutf8 -ww -z 2>&1)
       [ -z "$out" ] || fail "$p.6 has formatting warnings: $out"
     fi
-    local info=$root/usr/share/metainfo/$appid.$p.metainfo.xml
+    local info=$root/usr/share/metainfo/$(appid "$p").metainfo.xml
+    grep -q "<id>$(appid "$p")</id>" "$info" || fail "$p's metainfo does not carry its file's id"
     grep -q "<launchable type=\"desktop-id\">$p.desktop</launchable>" "$info" ||
       fail "$p's metainfo does not launch $p.desktop"
+    # Nothing a software centre could never load: no address in a reserved, unresolvable domain.
+    ! grep -q '\.invalid\b' "$info" || fail "$p's metainfo names a .invalid address"
+    # Not even a pedantic note (a made-up reverse DNS id gives cid-maybe-not-rdns).
     if command -v appstreamcli >/dev/null; then
-      out=$(appstreamcli validate --pedantic --no-net "$info" 2>&1) ||
-        fail "$p's metainfo does not validate: $out"
+      out=$(appstreamcli validate --pedantic --no-net "$info" 2>&1)
+      [ $? -eq 0 ] && ! grep -q '^[EWIP]: ' <<<"$out" || fail "$p's metainfo does not validate: $out"
+    else
+      fail "appstreamcli is not installed"
     fi
     grep -q "<screensaver name=\"$p\"" "$root/usr/share/xscreensaver/config/$p.xml" ||
       fail "$p.xml is not xscreensaver's file for $p"
