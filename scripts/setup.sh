@@ -24,7 +24,7 @@ PACKAGES=(
 TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev
   xvfb openbox libxtst-dev
-  desktop-file-utils groff-base man-db appstream python3 file
+  desktop-file-utils groff-base man-db mandoc appstream python3 file
   dpkg-dev debhelper lintian
   chromium
 )
