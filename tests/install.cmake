@@ -10,5 +10,6 @@ set_tests_properties(install_tree debian_package PROPERTIES LABELS install TIMEO
 add_test(NAME man_pages
          COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/man_pages_test.py ${PROJECT_SOURCE_DIR}
                  vorn=$<TARGET_FILE:vorn> idler=$<TARGET_FILE:idler>
-                 curlicue=$<TARGET_FILE:curlicue> fizz=$<TARGET_FILE:fizz> yoyo=$<TARGET_FILE:yoyo>)
+                 curlicue=$<TARGET_FILE:curlicue> fizz=$<TARGET_FILE:fizz>
+                 yoyo-toy=$<TARGET_FILE:yoyo>)
 set_tests_properties(man_pages PROPERTIES LABELS install TIMEOUT 120)

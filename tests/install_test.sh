@@ -8,6 +8,10 @@ set -uo pipefail
 src=$(cd "$1" && pwd)
 build=$(cd "$2" && pwd)
 programs=(vorn idler curlicue fizz yoyo)
+# The command a user types: yoyo's is yoyo-toy, as Debian's yoyo package has /usr/bin/yoyo.
+command_of() {
+  [ "$1" = yoyo ] && echo yoyo-toy || echo "$1"
+}
 sizes=(16 22 24 32 48 64 128 256)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -29,10 +33,10 @@ appid() {
 
 expected_files() {  # $1: the manual pages' ending, .6 or .6.gz
   for p in "${programs[@]}"; do
-    echo "usr/games/$p"
+    echo "usr/games/$(command_of "$p")"
     echo "usr/share/applications/$p.desktop"
     for s in "${sizes[@]}"; do echo "usr/share/icons/hicolor/${s}x${s}/apps/$p.png"; done
-    echo "usr/share/man/man6/$p$1"
+    echo "usr/share/man/man6/$(command_of "$p")$1"
     echo "usr/share/xscreensaver/config/$p.xml"
     echo "usr/share/metainfo/$(appid "$p").metainfo.xml"
   done
@@ -45,9 +49,11 @@ check_tree() {  # $1: the staged root, with usr/ inside; $2: the manual pages' e
   diff <(expected_files "$2" | sort) <(cd "$root" && find . -type f | sed 's|^\./||' | sort) \
     >"$work/diff" || fail "installed files differ from the expected list:$(echo; cat "$work/diff")"
   for p in "${programs[@]}"; do
-    [ -x "$root/usr/games/$p" ] || fail "$p is not executable"
+    local cmd
+    cmd=$(command_of "$p")
+    [ -x "$root/usr/games/$cmd" ] || fail "$cmd is not executable"
     local entry=$root/usr/share/applications/$p.desktop
-    for line in "Type=Application" "Exec=/usr/games/$p" "TryExec=/usr/games/$p" "Icon=$p" \
+    for line in "Type=Application" "Exec=/usr/games/$cmd" "TryExec=/usr/games/$cmd" "Icon=$p" \
       "StartupWMClass=$p" "Terminal=false"; do
       grep -qx "$line" "$entry" || fail "$p.desktop lacks $line"
     done
@@ -60,14 +66,16 @@ check_tree() {  # $1: the staged root, with usr/ inside; $2: the manual pages' e
       [ -f "$icon" ] && [ "$(png_size "$icon")" = "${s}x${s}" ] ||
         fail "$p's ${s}x${s} icon is missing or of another size"
     done
-    local page=$root/usr/share/man/man6/$p$2
-    zcat -f "$page" | grep -q "^\.TH ${p^^} 6 " || fail "$p.6 is not a section 6 page of $p"
+    local page=$root/usr/share/man/man6/$cmd$2
+    grep -q "^\.TH ${cmd^^} 6 " <<<"$(zcat -f "$page" | sed 's/\\-/-/g')" ||
+      fail "$cmd.6 is not a section 6 page of $cmd"
     if command -v groff >/dev/null; then
       out=$(zcat -f "$page" | groff -mandoc -Tutf8 -ww -z 2>&1)
       [ -z "$out" ] || fail "$p.6 has formatting warnings: $out"
     fi
     local info=$root/usr/share/metainfo/$(appid "$p").metainfo.xml
     grep -q "<id>$(appid "$p")</id>" "$info" || fail "$p's metainfo does not carry its file's id"
+    grep -q "<binary>$cmd</binary>" "$info" || fail "$p's metainfo does not name $cmd"
     grep -q "<launchable type=\"desktop-id\">$p.desktop</launchable>" "$info" ||
       fail "$p's metainfo does not launch $p.desktop"
     # Nothing a software centre could never load: no address in a reserved, unresolvable domain.
@@ -107,14 +115,14 @@ if [ "${2:-}" = deb ] || [ "${3:-}" = deb ]; then
   mkdir "$work/root" && dpkg-deb -x "$deb" "$work/root" || fail "cannot unpack $deb"
   check_tree "$work/root" .6.gz
   for p in "${programs[@]}"; do
-    [ "$(readlink "$work/root/usr/libexec/xscreensaver/$p")" = "../../games/$p" ] ||
-      fail "/usr/libexec/xscreensaver/$p does not lead to /usr/games/$p"
+    [ "$(readlink "$work/root/usr/libexec/xscreensaver/$p")" = "../../games/$(command_of "$p")" ] ||
+      fail "/usr/libexec/xscreensaver/$p does not lead to /usr/games/$(command_of "$p")"
   done
   # Hardened and stripped, as dpkg-buildflags and dh_strip make them.
   for p in "${programs[@]}"; do
-    file -b "$work/root/usr/games/$p" | grep -q "pie executable.*stripped" &&
-      ! file -b "$work/root/usr/games/$p" | grep -q "not stripped" ||
-      fail "$p is not a stripped position-independent executable: $(file -b "$work/root/usr/games/$p")"
+    exe=$work/root/usr/games/$(command_of "$p")
+    file -b "$exe" | grep -q "pie executable.*stripped" && ! file -b "$exe" | grep -q "not stripped" ||
+      fail "$p is not a stripped position-independent executable: $(file -b "$exe")"
   done
   # Build-Depends: what scripts/setup.sh installs for building.
   wanted=$(bash -c "source <(sed -n '/^BUILD_PACKAGES=(/,/^)/p' '$src/scripts/setup.sh'); printf '%s\n' \"\${BUILD_PACKAGES[@]}\"" |

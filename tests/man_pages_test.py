@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""man_pages_test.py SOURCE_DIR PROGRAM=PATH...: compares each program's manual page with its
+"""man_pages_test.py SOURCE_DIR COMMAND=PATH...: compares each program's manual page with its
 --help, which prints the options table the program reads its command line with. Every long
 option --help lists has an entry in the page's OPTIONS, the page has none that --help lacks,
 and each range --help gives ("0..10000", "from 0 to 2000000") stands in that entry as
@@ -52,7 +52,8 @@ def ranges(help_text):
 
 
 for arg in sys.argv[2:]:
-    program, path = arg.split("=", 1)
+    command, path = arg.split("=", 1)
+    program = command.split("-")[0]  # yoyo's command is yoyo-toy, its page yoyo/yoyo-toy.6
     out = subprocess.run([path, "--help"], capture_output=True, text=True)
     if out.returncode != 0:
         failures.append("%s --help exits %d" % (program, out.returncode))
@@ -61,24 +62,24 @@ for arg in sys.argv[2:]:
     if "--frames" not in shown or "--help" not in shown:
         failures.append("%s: --help could not be read: %s" % (program, out.stdout))
         continue
-    page_path = "%s/%s/%s.6" % (src, program, program)
+    page_path = "%s/%s/%s.6" % (src, program, command)
     with open(page_path, encoding="utf-8") as f:
         page = f.read()
     listed = page_entries(page)
     for name in sorted(set(shown) - set(listed)):
-        failures.append("%s.6 lacks %s, which --help lists" % (program, name))
+        failures.append("%s.6 lacks %s, which --help lists" % (command, name))
     for name in sorted(set(listed) - set(shown)):
-        failures.append("%s.6 lists %s, which --help does not" % (program, name))
+        failures.append("%s.6 lists %s, which --help does not" % (command, name))
     for name in sorted(set(shown) & set(listed)):
         for lo, hi in ranges(shown[name]):
             if "%s to %s" % (lo, hi) not in listed[name]:
                 failures.append("%s.6: %s should say %s to %s, as --help does: %s"
-                                % (program, name, lo, hi, listed[name]))
+                                % (command, name, lo, hi, listed[name]))
     if shutil.which("mandoc"):
         lint = subprocess.run(["mandoc", "-T", "lint", "-W", "warning", page_path],
                               capture_output=True, text=True)
         if lint.stdout or lint.stderr:
-            failures.append("%s.6: mandoc: %s%s" % (program, lint.stdout, lint.stderr))
+            failures.append("%s.6: mandoc: %s%s" % (command, lint.stdout, lint.stderr))
     else:
         failures.append("mandoc is not installed")
 
