@@ -35,6 +35,7 @@ expected_files() {  # $1: the manual pages' ending, .6 or .6.gz
   for p in "${programs[@]}"; do
     echo "usr/games/$(command_of "$p")"
     echo "usr/share/applications/$p.desktop"
+    echo "usr/share/applications/screensavers/$p.desktop"
     for s in "${sizes[@]}"; do echo "usr/share/icons/hicolor/${s}x${s}/apps/$p.png"; done
     echo "usr/share/man/man6/$(command_of "$p")$1"
     echo "usr/share/xscreensaver/config/$p.xml"
@@ -60,6 +61,17 @@ check_tree() {  # $1: the staged root, with usr/ inside; $2: the manual pages' e
     if command -v desktop-file-validate >/dev/null; then
       out=$(desktop-file-validate "$entry" 2>&1) && [ -z "$out" ] ||
         fail "$p.desktop does not validate: $out"
+    fi
+    # The MATE and Xfce screensavers' entry: the installed command with -root, which then draws
+    # into the window XSCREENSAVER_WINDOW names (run below).
+    local saver=$root/usr/share/applications/screensavers/$p.desktop
+    for line in "Type=Application" "Exec=/usr/games/$cmd -root" "TryExec=/usr/games/$cmd" \
+      "Categories=Screensaver;"; do
+      grep -qx "$line" "$saver" || fail "screensavers/$p.desktop lacks $line"
+    done
+    if command -v desktop-file-validate >/dev/null; then
+      out=$(desktop-file-validate --no-hints "$saver" 2>&1) && [ -z "$out" ] ||
+        fail "screensavers/$p.desktop does not validate: $out"
     fi
     for s in "${sizes[@]}"; do
       local icon=$root/usr/share/icons/hicolor/${s}x${s}/apps/$p.png
@@ -90,6 +102,9 @@ check_tree() {  # $1: the staged root, with usr/ inside; $2: the manual pages' e
     grep -q "<screensaver name=\"$p\"" "$root/usr/share/xscreensaver/config/$p.xml" ||
       fail "$p.xml is not xscreensaver's file for $p"
   done
+  python3 "$src/tests/screensaver_entry_test.py" "$root" \
+    "$root"/usr/share/applications/screensavers/*.desktop ||
+    fail "a screensaver entry's command does not run as the screensaver hosts run it"
 }
 
 if [ "${2:-}" = deb ] || [ "${3:-}" = deb ]; then
