@@ -2,8 +2,8 @@
 """xscreensaver_test.py SOURCE_DIR BUILD_DIR: reads each toy's xscreensaver settings file as
 xscreensaver's settings dialog does, and runs the toy headless with every option that the file
 can produce: each slider at its ends, its middle and its default, each check box set and
-unset, each choice of a menu; the frame-rate controls on the root window of a private Xvfb. A file the dialog would show wrongly, or an option the toy
-refuses, fails the test."""
+unset, each choice of a menu; the frame-rate controls on the root window of a private Xvfb.
+A file the dialog would show wrongly, or an option the toy refuses, fails the test."""
 import os
 import signal
 import subprocess
