@@ -139,6 +139,24 @@ if [ "${2:-}" = deb ] || [ "${3:-}" = deb ]; then
     file -b "$exe" | grep -q "pie executable.*stripped" && ! file -b "$exe" | grep -q "not stripped" ||
       fail "$p is not a stripped position-independent executable: $(file -b "$exe")"
   done
+  # The build runs its programs only when it may: not with nocheck, not when cross-building.
+  tests_run() {
+    (cd "$src" && env "$@" make -s -n -f debian/rules override_dh_auto_test 2>/dev/null) |
+      grep -q -- --version
+  }
+  tests_run DEB_BUILD_OPTIONS= || fail "debian/rules runs no program in a native build"
+  ! tests_run DEB_BUILD_OPTIONS=nocheck || fail "debian/rules runs the programs with nocheck"
+  ! tests_run DEB_BUILD_OPTIONS= DEB_HOST_GNU_TYPE=aarch64-linux-gnu ||
+    fail "debian/rules runs the host's programs in a cross build"
+  # The icons are drawn by the build machine's tool: a cross build never runs the target's.
+  out=$(cmake -G "Unix Makefiles" -S "$src" -B "$work/cross" -DCMAKE_SYSTEM_NAME=Linux -DCMAKE_SYSTEM_PROCESSOR=aarch64 \
+    -DCMAKE_CROSSCOMPILING=ON -DTOYS_WRITE_ICONS=/bin/true 2>&1) ||
+    fail "a cross configure with the build machine's icon writer fails: $out"
+  grep -q '/bin/true' "$work/cross/packaging/CMakeFiles/desktop_files.dir/build.make" 2>/dev/null ||
+    fail "a cross build does not draw the icons with TOYS_WRITE_ICONS"
+  ! cmake -G "Unix Makefiles" -S "$src" -B "$work/cross2" -DCMAKE_SYSTEM_NAME=Linux -DCMAKE_SYSTEM_PROCESSOR=aarch64 \
+    -DCMAKE_CROSSCOMPILING=ON >/dev/null 2>&1 ||
+    fail "a cross configure without a way to draw the icons goes on, to run target binaries"
   # Build-Depends: what scripts/setup.sh installs for building.
   wanted=$(bash -c "source <(sed -n '/^BUILD_PACKAGES=(/,/^)/p' '$src/scripts/setup.sh'); printf '%s\n' \"\${BUILD_PACKAGES[@]}\"" |
     sort)
