@@ -3,7 +3,8 @@
 # checks that every file a desktop, a software centre and xscreensaver expect is in place and
 # well formed. With "deb", builds the Debian package from a copy of the sources the Debian way
 # instead, checks its name, files, links and dependencies, runs lintian on it, and leaves it in
-# BUILD_DIR/debian-package/ for installing with apt.
+# BUILD_DIR/debian-package/ for installing with apt. With "reproducible", builds it again in
+# another path and compares the two byte for byte.
 set -uo pipefail
 src=$(cd "$1" && pwd)
 build=$(cd "$2" && pwd)
@@ -107,14 +108,36 @@ check_tree() {  # $1: the staged root, with usr/ inside; $2: the manual pages' e
     fail "a screensaver entry's command does not run as the screensaver hosts run it"
 }
 
-if [ "${2:-}" = deb ] || [ "${3:-}" = deb ]; then
-  # The sources without build trees, so that dpkg-buildpackage writes its files into $work.
-  mkdir "$work/src"
+# Builds the package the Debian way from a copy of the sources, without build trees, in $1/src:
+# dpkg-buildpackage writes the .deb into $1.
+build_deb() {
+  mkdir -p "$1/src"
   tar -C "$src" --exclude='./build*' --exclude=./.git --exclude='./obj-*' --exclude=node_modules \
     -cf - . |
-    tar -C "$work/src" -xf -
-  (cd "$work/src" && DEB_BUILD_OPTIONS="parallel=$(nproc)" dpkg-buildpackage -b -us -uc \
-    >"$work/build.log" 2>&1) || { tail -n 60 "$work/build.log"; fail "dpkg-buildpackage failed"; }
+    tar -C "$1/src" -xf -
+  (cd "$1/src" && DEB_BUILD_OPTIONS="parallel=$(nproc)" dpkg-buildpackage -b -us -uc \
+    >"$1/build.log" 2>&1) || { tail -n 60 "$1/build.log"; fail "dpkg-buildpackage failed"; }
+}
+
+if [ "${3:-}" = reproducible ]; then
+  # A second build in another path, later, gives the very same bytes as the package that the
+  # debian_package test left in BUILD_DIR/debian-package/ (as reproducible-builds checks).
+  first=("$build"/debian-package/toys_*.deb)
+  [ -f "${first[0]}" ] || { echo "FAIL: no package from debian_package to compare with"; exit 1; }
+  build_deb "$work/another/path"
+  second=("$work"/another/path/toys_*_"$(dpkg --print-architecture)".deb)
+  if ! cmp "${first[0]}" "${second[0]}"; then
+    mkdir "$work/a" "$work/b"
+    dpkg-deb -R "${first[0]}" "$work/a" && dpkg-deb -R "${second[0]}" "$work/b"
+    diff -r "$work/a" "$work/b" | head -n 20
+    fail "a second build in another path differs from the first"
+  fi
+  [ "$failures" -eq 0 ] && echo "the second build is byte for byte the first" || exit 1
+  exit 0
+fi
+
+if [ "${2:-}" = deb ] || [ "${3:-}" = deb ]; then
+  build_deb "$work"
   debs=("$work"/toys_*_"$(dpkg --print-architecture)".deb)
   [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "no single toys_<version>_<arch>.deb: $(ls "$work")"
   deb=${debs[0]}
