@@ -29,6 +29,8 @@ TEST_PACKAGES=(
   chromium
 )
 [ "$WITH_TESTS" = 1 ] && PACKAGES+=("${TEST_PACKAGES[@]}")
+# The package built in fresh Debian roots (tests/clean_root_test.sh), when asked for.
+[ "$WITH_TESTS" = 1 ] && [ "${TOYS_CLEAN_ROOT:-0}" = 1 ] && PACKAGES+=(mmdebstrap)
 # The web pages' tests drive that browser from npm's puppeteer-core. npm comes with some
 # builds of node itself; Debian's own package only where it does not.
 [ "$WITH_TESTS" = 1 ] && ! command -v npm >/dev/null 2>&1 && PACKAGES+=(npm)
