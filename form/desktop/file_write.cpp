@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -112,7 +113,7 @@ int OpenTemp(const std::string& folder, const std::string& hidden_base, std::str
 
 // Gives the unnamed file `fd` a hidden name of its own, `temp`; false with errno set.
 bool NameTemp(int fd, const std::string& hidden_base, std::string& temp) {
-  static unsigned counter = 0;
+  static std::atomic<unsigned> counter{0};
   for (int tries = 0; tries < 100; ++tries) {
     char suffix[32];
     std::snprintf(suffix, sizeof suffix, "%x%x", static_cast<unsigned>(getpid()), ++counter);
