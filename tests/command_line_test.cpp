@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -383,6 +384,103 @@ TEST(ProgramCommandLine, GeometryPlacesTheWindow) {
       << x << "," << y;
   EXPECT_EQ(w, 482);  // held to the width the band's controls need
   EXPECT_EQ(h, 250);
+}
+
+// Whether `pid` waits in the kernel for a FIFO's reader (seen a few polls in a row, so that a
+// passing call is not taken for the wait).
+bool WaitsForAReader(pid_t pid) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (int seen = 0; std::chrono::steady_clock::now() < end;) {
+    const std::string wchan = Slurp("/proc/" + std::to_string(pid) + "/wchan");
+    std::istringstream call(Slurp("/proc/" + std::to_string(pid) + "/syscall"));
+    long number = -1;
+    call >> number;
+    const bool waiting = wchan == "wait_for_partner" || wchan == "fifo_open" ||
+                         ((wchan.empty() || wchan == "0") && number == SYS_openat);
+    seen = waiting ? seen + 1 : 0;
+    if (seen == 5) return true;
+    if (waitpid(pid, nullptr, WNOHANG) != 0) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+// A picture or clip for a FIFO that nobody reads waits for a reader, as a write to a FIFO
+// does; a stop signal still ends the program then, at once, saying what was not written.
+TEST(ProgramCommandLine, AStopSignalEndsAWaitForAFifosReader) {
+  const std::string fifo = TempBase() + ".fifo";
+  const struct {
+    const char* option;
+    int signal;
+  } cases[] = {{"--png", SIGTERM}, {"--record", SIGINT}, {"--png", SIGHUP}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.option) + " signal " + std::to_string(c.signal));
+    std::remove(fifo.c_str());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    Child child = Spawn({IDLER_PATH, "--headless", "--frames", "3", c.option, fifo}, "", false);
+    ASSERT_GT(child.pid, 0);
+    ASSERT_TRUE(WaitsForAReader(child.pid));
+    kill(child.pid, c.signal);
+    std::string err;
+    pollfd p{child.err, POLLIN, 0};
+    char buf[256];
+    for (ssize_t n; poll(&p, 1, 60000) == 1 && (n = read(child.err, buf, sizeof buf)) > 0;)
+      err.append(buf, static_cast<size_t>(n));
+    EXPECT_EQ(WaitChild(child), 1);
+    EXPECT_EQ(err, "idler: stopped before " + fifo + " was written\n");
+  }
+  std::remove(fifo.c_str());
+}
+
+// Nothing is written that the user did not ask for: a headless run and a window used with the
+// keyboard leave an empty home folder empty (FLTK 1.3 writes its preference files on every
+// start unless kept from them), and the system's FLTK preferences as they were.
+TEST(ProgramCommandLine, ARunWritesNoFileOfItsOwnAccord) {
+  const std::string home = TempBase() + ".home";
+  ASSERT_EQ(mkdir(home.c_str(), 0700), 0);
+  const char* system_prefs = "/etc/fltk/fltk.org/fltk.prefs";
+  struct stat before {};
+  const bool had = stat(system_prefs, &before) == 0;
+  const std::string listing = "ls -A '" + home + "'";
+
+  const Result r = RunProgram("env -u DISPLAY HOME=" + home, VORN_PATH, "--headless --frames 3");
+  EXPECT_EQ(r.status, 0) << r.err;
+
+  const char* old_home = std::getenv("HOME");
+  const std::string saved = old_home ? old_home : "";
+  setenv("HOME", home.c_str(), 1);
+  {
+    WindowDriver d;
+    ASSERT_TRUE(d.DisplayReady());
+    ASSERT_TRUE(d.Start(VORN_PATH, {}, "VornDots 19981107"));
+    d.Focus();
+    d.Key("Tab");
+    d.Key("Tab");
+    d.Key("Right");
+    d.Nap(300);
+    d.Close();
+    EXPECT_EQ(d.WaitExit(), 0);
+  }
+  if (old_home)
+    setenv("HOME", saved.c_str(), 1);
+  else
+    unsetenv("HOME");
+  FILE* ls = popen(listing.c_str(), "r");
+  ASSERT_NE(ls, nullptr);
+  std::string left;
+  char buf[256];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, ls)) > 0;) left.append(buf, n);
+  pclose(ls);
+  EXPECT_EQ(left, "");
+  struct stat after {};
+  const bool has = stat(system_prefs, &after) == 0;
+  EXPECT_EQ(has, had) << system_prefs;
+  if (had && has) {
+    EXPECT_TRUE(after.st_mtim.tv_sec == before.st_mtim.tv_sec &&
+                after.st_mtim.tv_nsec == before.st_mtim.tv_nsec)
+        << system_prefs << " was written";
+  }
+  std::system(("rm -rf '" + home + "'").c_str());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -35,10 +36,12 @@ std::string Fixture(const std::string& name) {
 
 // A picture matches when no channel of any pixel is off by more than kNear, apart from at most
 // kStrayShare of the pixels (ends and crossings of lines, edges of triangles, where rasterising
-// the same shape another way may move a pixel), which are off by no more than kStrayFar.
+// the same shape another way may move a pixel). A stray must be such a moved pixel: its colour
+// is found, within kStrayFar in every channel, at its place or next to it in the stored
+// picture. (Mesa's llvmpipe draws every stored picture here exactly: no strays at all.)
 constexpr int kNear = 3;
 constexpr double kStrayShare = 0.005;
-constexpr int kStrayFar = 256;
+constexpr int kStrayFar = 32;
 
 int ChannelDiff(uint32_t a, uint32_t b) {
   int worst = 0;
@@ -48,6 +51,38 @@ int ChannelDiff(uint32_t a, uint32_t b) {
     if (d > worst) worst = d;
   }
   return worst;
+}
+
+// How far a picture is from the one it should be.
+struct Difference {
+  int strays = 0;    // pixels off by more than kNear
+  int worst = 0;     // the largest channel difference of any pixel
+  int farthest = 0;  // the largest difference of a stray from its place's neighbourhood
+};
+
+Difference Compare(int w, int h, const std::vector<uint32_t>& want,
+                   const std::vector<uint32_t>& got) {
+  Difference d;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const size_t i = static_cast<size_t>(y) * w + x;
+      const int off = ChannelDiff(got[i] & 0xffffff, want[i] & 0xffffff);
+      d.worst = std::max(d.worst, off);
+      if (off <= kNear) continue;
+      ++d.strays;
+      int nearest = off;
+      for (int ny = std::max(0, y - 1); ny <= std::min(h - 1, y + 1); ++ny)
+        for (int nx = std::max(0, x - 1); nx <= std::min(w - 1, x + 1); ++nx)
+          nearest = std::min(
+              nearest,
+              ChannelDiff(got[i] & 0xffffff, want[static_cast<size_t>(ny) * w + nx] & 0xffffff));
+      d.farthest = std::max(d.farthest, nearest);
+    }
+  return d;
+}
+
+bool Alike(const Difference& d, size_t pixels) {
+  return d.strays <= static_cast<int>(kStrayShare * pixels) && d.farthest <= kStrayFar;
 }
 
 void ExpectLike(const std::string& name, int w, int h, const std::vector<uint32_t>& px) {
@@ -62,17 +97,44 @@ void ExpectLike(const std::string& name, int w, int h, const std::vector<uint32_
   ASSERT_EQ(fw, w);
   ASSERT_EQ(fh, h);
   ASSERT_EQ(want.size(), px.size());
-  int strays = 0, worst = 0, lit = 0;
-  for (size_t i = 0; i < px.size(); ++i) {
-    const int d = ChannelDiff(px[i] & 0xffffff, want[i] & 0xffffff);
-    if (d > kNear) ++strays;
-    if (d > worst) worst = d;
-    lit += (want[i] & 0xffffff) != (want[0] & 0xffffff);
-  }
-  EXPECT_LE(strays, static_cast<int>(kStrayShare * px.size())) << name << ", worst " << worst;
-  EXPECT_LE(worst, kStrayFar) << name;
+  const Difference d = Compare(w, h, want, px);
+  EXPECT_TRUE(Alike(d, px.size())) << name << ": " << d.strays << " strays, the farthest "
+                                   << d.farthest << " from its neighbourhood, worst " << d.worst;
   // A fixture that shows nothing would let any device pass.
+  int lit = 0;
+  for (uint32_t c : want) lit += (c & 0xffffff) != (want[0] & 0xffffff);
   EXPECT_GT(lit, 20) << name;
+}
+
+// The comparison itself, on a stored picture: pixels moved along its edges pass, while a few
+// pixels of a wrong colour fail even where they are too few to count as more than strays.
+TEST(PictureComparison, MovedPixelsPassAndWrongOnesFail) {
+  int w = 0, h = 0;
+  std::vector<uint32_t> want;
+  ASSERT_TRUE(form::ReadPng(Fixture("device_fill"), w, h, want));
+  const size_t share = static_cast<size_t>(kStrayShare * want.size());
+  EXPECT_TRUE(Alike(Compare(w, h, want, want), want.size()));
+
+  // Each pixel that differs from its right-hand neighbour takes that neighbour's colour, up to
+  // the stray share: an edge moved by one pixel.
+  std::vector<uint32_t> moved = want;
+  size_t changed = 0;
+  for (size_t i = 0; i + 1 < moved.size() && changed < share; i += 7)
+    if (ChannelDiff(want[i], want[i + 1]) > kNear) {
+      moved[i] = want[i + 1];
+      ++changed;
+    }
+  ASSERT_GT(changed, share / 2);
+  const Difference d = Compare(w, h, want, moved);
+  EXPECT_TRUE(Alike(d, want.size())) << d.strays << " strays, the farthest " << d.farthest;
+
+  // The same number of pixels in the opposite colour, scattered: a wrong picture.
+  std::vector<uint32_t> wrong = want;
+  for (size_t k = 0; k < changed; ++k) {
+    const size_t i = (k * 7919) % wrong.size();
+    wrong[i] = ~want[i] & 0xffffff;
+  }
+  EXPECT_FALSE(Alike(Compare(w, h, want, wrong), want.size()));
 }
 
 // A box from -1 to 1 with a normal per face (24 vertices) or one per corner pointing away from

@@ -25,6 +25,8 @@
 #include <thread>
 #include <vector>
 
+#include "form/desktop/file_write.h"
+
 namespace {
 
 // A picture that does not compress: far larger than a pipe's buffer or a tiny disk as a PNG.
@@ -149,6 +151,65 @@ TEST_F(PngWrite, SymbolicLinksAreFollowedAndKept) {
   ASSERT_EQ(symlink("loop.png", (dir_ + "loop.png").c_str()), 0);
   EXPECT_FALSE(form::WritePng(dir_ + "loop.png", 16, 8, small_.data(), &reason));
   EXPECT_EQ(reason, std::strerror(ELOOP));
+}
+
+// A link the kernel will not let this program follow is not followed, and the file it leads
+// to keeps what it held. Here the link is on a mount that follows none, a refusal the kernel
+// makes whatever the system's settings; the program used to read the link and go there itself.
+TEST_F(PngWrite, ALinkOnAMountThatFollowsNoneLeavesItsFileAlone) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root for a mount";
+  const std::string victim = dir_ + "victim";
+  Put(victim, "theirs");
+  const std::string folder = dir_ + "mnt/";
+  mkdir(folder.c_str(), 0755);
+  const std::string result = InChild([&]() -> std::string {
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+      return "skip: no mount namespace";
+    if (mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSYMFOLLOW, "size=1024k") != 0)
+      return "skip: no tmpfs that follows no links";
+    std::string out;
+    for (const std::string& to : {victim, dir_ + "made.png"}) {
+      const std::string link = folder + "a.png";
+      unlink(link.c_str());
+      if (symlink(to.c_str(), link.c_str()) != 0) return "no link";
+      std::string reason, check;
+      const bool ok = form::WritePng(link, 16, 8, small_.data(), &reason);
+      const bool can = form::CanWriteFile(link, &check);
+      out += (ok ? std::string("written") : reason) + "|" + (can ? "can" : check) + "|";
+    }
+    return out;
+  });
+  if (result.rfind("skip", 0) == 0) GTEST_SKIP() << result;
+  const std::string refused = std::string(std::strerror(ELOOP)) + "|" + std::strerror(ELOOP) + "|";
+  EXPECT_EQ(result, refused + refused);
+  EXPECT_EQ(Slurp(victim), "theirs");
+  EXPECT_EQ(Listing(dir_), "mnt victim ");
+}
+
+// The case the kernel's rule is for: a link planted by another user in a world-writable sticky
+// folder, aimed at a program run by root. Only where the kernel protects such links.
+TEST_F(PngWrite, ALinkPlantedInAStickyFolderLeavesItsFileAlone) {
+  std::ifstream protect("/proc/sys/fs/protected_symlinks");
+  int level = 0;
+  if (!(protect >> level) || level == 0) GTEST_SKIP() << "the kernel follows every link here";
+  if (geteuid() != 0) GTEST_SKIP() << "needs root for a link of another user's";
+  const std::string victim = dir_ + "victim";
+  Put(victim, "theirs");
+  const std::string sticky = dir_ + "sticky/";
+  mkdir(sticky.c_str(), 0755);
+  chmod(sticky.c_str(), 01777);
+  const std::string planted = sticky + "b.png";
+  ASSERT_EQ(symlink(victim.c_str(), planted.c_str()), 0);
+  ASSERT_EQ(lchown(planted.c_str(), 12345, 12345), 0);
+  std::string reason;
+  EXPECT_FALSE(form::WritePng(planted, 16, 8, small_.data(), &reason));
+  EXPECT_EQ(reason, std::strerror(EACCES));
+  EXPECT_FALSE(form::CanWriteFile(planted, &reason));
+  EXPECT_EQ(Slurp(victim), "theirs");
+  struct stat st;
+  ASSERT_EQ(lstat(planted.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
 // Devices are written into and never removed: the null device takes the picture, the full

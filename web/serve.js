@@ -14,11 +14,27 @@ const TYPES = {
   '.png': 'image/png',
 };
 
+// The file name an address asks for, decoded; null when it cannot name a file (a broken
+// percent escape, bytes that are no UTF-8, a NUL), which any page could send.
+function nameOf(url) {
+  let name;
+  try {
+    name = decodeURIComponent(new URL(url, 'http://x').pathname);
+  } catch {
+    return null;
+  }
+  if (name.includes('\0')) return null;
+  return name.endsWith('/') ? name + 'index.html' : name;
+}
+
 function serve(root, port, onListening) {
   root = path.resolve(root);
   const server = http.createServer((req, res) => {
-    let name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    if (name.endsWith('/')) name += 'index.html';
+    const name = nameOf(req.url);
+    if (name === null) {
+      res.writeHead(400).end();
+      return;
+    }
     const file = path.join(root, path.normalize(name));
     if (!file.startsWith(root + path.sep) || !TYPES[path.extname(file)]) {
       res.writeHead(404).end();
@@ -46,5 +62,15 @@ if (require.main === module) {
     console.error('usage: node serve.js FOLDER [PORT]');
     process.exit(2);
   }
-  serve(root, port, (p) => console.log(`Serving ${root} at http://127.0.0.1:${p}/ (Ctrl+C stops)`));
+  const server = serve(root, port, (p) => {
+    console.log(`Serving ${root} at http://127.0.0.1:${p}/ (Ctrl+C stops)`);
+  });
+  // A port that cannot be had is the user's to change: one plain line, no stack.
+  server.on('error', (err) => {
+    if (err.code === 'EADDRINUSE')
+      console.error(`port ${port} is in use: try ./run web --port N`);
+    else
+      console.error(`cannot serve at port ${port}: ${err.message}`);
+    process.exit(1);
+  });
 }

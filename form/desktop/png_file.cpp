@@ -9,8 +9,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "form/desktop/file_write.h"
-
 namespace form {
 namespace {
 
@@ -76,23 +74,24 @@ bool Encode(Sink* sink, int width, int height, const uint32_t* pixels) {
 
 }  // namespace
 
+WriteContent PngContent(int width, int height, const uint32_t* native_pixels) {
+  return [=](int fd, int& error, std::string& message) {
+    Sink sink;
+    sink.fd = fd;
+    if (Encode(&sink, width, height, native_pixels)) return true;
+    error = sink.error;
+    message = sink.message;
+    return false;
+  };
+}
+
 bool WritePng(const std::string& path, int width, int height, const uint32_t* native_pixels,
               std::string* reason) {
   if (width <= 0 || height <= 0 || !native_pixels) {
     if (reason) *reason = "no picture to write";
     return false;
   }
-  return WriteFileWhole(
-      path,
-      [&](int fd, int& error, std::string& message) {
-        Sink sink;
-        sink.fd = fd;
-        if (Encode(&sink, width, height, native_pixels)) return true;
-        error = sink.error;
-        message = sink.message;
-        return false;
-      },
-      reason);
+  return WriteFileWhole(path, PngContent(width, height, native_pixels), reason);
 }
 
 bool ReadPng(const std::string& path, int& width, int& height, std::vector<uint32_t>& pixels) {

@@ -5,7 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "form/desktop/file_write.h"
+
 namespace form {
+
+// The picture encoded as an opaque 8-bit RGB PNG, for the writers of form/desktop/file_write.h.
+// The pixels are read when the content is written, not before.
+WriteContent PngContent(int width, int height, const uint32_t* native_pixels);
 
 // Writes an opaque 8-bit RGB PNG, whole or not at all as form/desktop/file_write.h writes files (a
 // regular file replaced only by a complete new one; links, devices, FIFOs and "-" kept what

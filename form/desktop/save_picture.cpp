@@ -1,5 +1,5 @@
 // The pictures folder as the desktop's user directories name it, and the picture written
-// whole or not at all.
+// whole or not at all under a name of its own.
 #include "form/desktop/save_picture.h"
 
 #include <pwd.h>
@@ -59,17 +59,13 @@ std::string PicturesFolder() {
   return home;
 }
 
-std::string PicturePath(const std::string& folder, const std::string& program, std::time_t when) {
+std::string PicturePath(const std::string& folder, const std::string& program, std::time_t when,
+                        int n) {
   char stamp[32] = "";
   std::tm local{};
   if (localtime_r(&when, &local)) std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
-  const std::string base =
-      folder + (folder.empty() || folder.back() != '/' ? "/" : "") + program + "-" + stamp;
-  std::string path = base + ".png";
-  struct stat st;
-  for (int n = 2; lstat(path.c_str(), &st) == 0; ++n)
-    path = base + "-" + std::to_string(n) + ".png";
-  return path;
+  return folder + (folder.empty() || folder.back() != '/' ? "/" : "") + program + "-" + stamp +
+         (n > 1 ? "-" + std::to_string(n) : "") + ".png";
 }
 
 std::string SavePicture(const std::string& program, const DrawingArea& area) {
@@ -79,11 +75,13 @@ std::string SavePicture(const std::string& program, const DrawingArea& area) {
     std::fprintf(stderr, "%s: no picture to save: the drawing area is empty\n", program.c_str());
     return "";
   }
-  const std::string path = PicturePath(PicturesFolder(), program, std::time(nullptr));
-  std::string error;
-  if (!WritePng(path, width, height, pixels.data(), &error)) {
-    std::fprintf(stderr, "%s: cannot save the picture to %s: %s\n", program.c_str(), path.c_str(),
-                 error.c_str());
+  const std::string folder = PicturesFolder();
+  const std::time_t when = std::time(nullptr);
+  std::string path, error;
+  if (!WriteNewFile([&](int n) { return PicturePath(folder, program, when, n); },
+                    PngContent(width, height, pixels.data()), &path, &error)) {
+    std::fprintf(stderr, "%s: cannot save the picture to %s: %s\n", program.c_str(),
+                 PicturePath(folder, program, when).c_str(), error.c_str());
     return "";
   }
   std::fprintf(stderr, "%s: picture saved to %s\n", program.c_str(), path.c_str());

@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -16,10 +18,18 @@ namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
 volatile std::sig_atomic_t g_loop_running = 0;
+// Set while a StopEndsWrite lives; its text, made beforehand, is all the handler says.
+volatile std::sig_atomic_t g_in_write = 0;
+char g_write_note[512];
+size_t g_write_note_size = 0;
 bool g_caught = false;
 int g_pipe[2] = {-1, -1};
 
 void OnStopSignal(int) {
+  if (g_in_write) {
+    [[maybe_unused]] const ssize_t n = write(STDERR_FILENO, g_write_note, g_write_note_size);
+    _exit(1);
+  }
   // Before the loop runs there is no window to release and nothing to save: end at once,
   // the way the loop would have ended.
   if (!g_loop_running || g_pipe[1] < 0) _exit(0);
@@ -59,6 +69,20 @@ int StopSignalFd() {
 
 bool StopRequested() {
   return g_stop != 0;
+}
+
+StopEndsWrite::StopEndsWrite(const std::string& what) {
+  const int n =
+      std::snprintf(g_write_note, sizeof g_write_note, "%s: stopped before %s was written\n",
+                    program_invocation_short_name, what.c_str());
+  g_write_note_size = n < 0 ? 0 : std::min(static_cast<size_t>(n), sizeof g_write_note - 1);
+  if (g_write_note_size > 0) g_write_note[g_write_note_size - 1] = '\n';
+  std::atomic_signal_fence(std::memory_order_seq_cst);  // the text is whole before the flag
+  g_in_write = 1;
+}
+
+StopEndsWrite::~StopEndsWrite() {
+  g_in_write = 0;
 }
 
 }  // namespace form

@@ -18,6 +18,7 @@
 #include "form/desktop/screen_scale.h"
 #include "form/desktop/signals.h"
 #include "form/desktop/x_options.h"
+#include "form/fltk/toolkit_options.h"
 #include "form/scale.h"
 
 namespace form {
@@ -116,6 +117,7 @@ std::optional<int> ReadCommandLine(int argc, const char* const* argv, const std:
                                    const std::vector<Setting>& settings) {
   // From the very start, so that a stop signal during start-up ends the program the same way.
   CatchStopSignals();
+  UseToolkitDefaults();  // before FLTK reads the command line
   std::string error;
   if (!ParseCommandLine(argc, argv, allow_seed, opt, error, ReadXOption, settings)) {
     std::fprintf(stderr, "%s: %s\n%sTry '%s --help' for more.\n", program.c_str(), error.c_str(),

@@ -14,6 +14,7 @@
 
 #include "form/desktop/signals.h"
 #include "form/fltk/form_window.h"
+#include "form/fltk/toolkit_options.h"
 #include "form/form.h"
 #include "form/frame_rate.h"
 
@@ -51,6 +52,7 @@ void UseMetricCompatibleFaces() {
 
 Application::Application(bool headless) : headless_(headless) {
   g_current = this;
+  UseToolkitDefaults();
   if (!headless_) {
     Fl::visual(FL_RGB);
     UseMetricCompatibleFaces();
