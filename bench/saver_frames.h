@@ -116,6 +116,8 @@ inline void SaverFrames(benchmark::State& state, form::Application& app, form::S
     state.counters["cpu_per_s"] = used.cpu / wall;
     state.counters["server_per_s"] = used.server_cpu / wall;
     state.counters["both_per_s"] = (used.cpu + used.server_cpu) / wall;
+    // Where the machine cannot keep up with the cap, a frame's cost times 60 is the figure.
+    state.counters["both_ms"] = frames > 0 ? (used.cpu + used.server_cpu) * 1e3 / frames : 0.0;
     return;
   }
   const SaverUsage before = SaverUsage::Now(server);
