@@ -48,6 +48,8 @@ class WindowDriver {
   bool DisplayReady() const { return ready_; }
   const std::string& Display() const { return display_; }
   bool HasWindowManager() const { return wm_pid_ > 0; }
+  // The X server's process, for benchmarks that count what it spends on a program's frames.
+  pid_t ServerPid() const { return xvfb_pid_; }
 
   // Starts `program` with `args` on the display; waits (up to 60 s) for a window whose title
   // contains `title`, which becomes the target. Returns false if it never appears.
