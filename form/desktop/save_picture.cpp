@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "form/desktop/png_file.h"
+#include "form/picture_name.h"
 
 namespace form {
 namespace {
@@ -60,11 +61,8 @@ std::string PicturesFolder() {
 }
 
 std::string PicturePath(const std::string& folder, const std::string& program, std::time_t when) {
-  char stamp[32] = "";
-  std::tm local{};
-  if (localtime_r(&when, &local)) std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
   const std::string base =
-      folder + (folder.empty() || folder.back() != '/' ? "/" : "") + program + "-" + stamp;
+      folder + (folder.empty() || folder.back() != '/' ? "/" : "") + PictureName(program, when);
   std::string path = base + ".png";
   struct stat st;
   for (int n = 2; lstat(path.c_str(), &st) == 0; ++n)
