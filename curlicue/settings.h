@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "form/setting.h"
 #include "curlicue/tform1.h"
+#include "form/setting.h"
 
 // The settings, with the ranges they take.
 const std::vector<form::Setting>& Settings();

@@ -9,7 +9,7 @@
 #include "form/desktop/command_line.h"
 
 inline std::vector<form::GivenSetting> GivenSettings(const std::vector<form::Setting>& settings,
-                                   std::vector<const char*> args) {
+                                                     std::vector<const char*> args) {
   args.insert(args.begin(), "prog");
   form::Options opt;
   std::string error;

@@ -38,7 +38,8 @@ TEST(LinkSettings, ReadsTheSettingsInTheOrderGivenAndKeepsThePagesOptionsAside) 
   EXPECT_EQ(problems, "");
   EXPECT_EQ(page, "size=400x300&fps&frames=60");
   // Encoded as a browser encodes a form's fields; empty pieces are nothing.
-  EXPECT_EQ(Read("fill=%70oint&&twist=1%2E5&", &problems), "fill=point(2.000000) twist=1.5(1.500000)");
+  EXPECT_EQ(Read("fill=%70oint&&twist=1%2E5&", &problems),
+            "fill=point(2.000000) twist=1.5(1.500000)");
   EXPECT_EQ(problems, "");
 }
 
@@ -53,8 +54,9 @@ TEST(LinkSettings, NamesEverythingItRefusesInOneLineAndAppliesTheRest) {
       {"dots=1e3", "dots needs a whole number from 1 to 10000, got '1e3'"},
       {"fill=wire+frame", "fill needs tex, wire or point, got 'wire frame'"},
       {"trails=1", "trails takes no value: give trails or no-trails"},
-      {"no-twist=2", "'no-twist' is not an option here (dots, twist, trails, fill, size, seed, "
-                     "frames, fps)"},
+      {"no-twist=2",
+       "'no-twist' is not an option here (dots, twist, trails, fill, size, seed, "
+       "frames, fps)"},
       {"%00%FF\x01=\xff", "'?\?\?' is not an option here"},
       {"twist=%", "twist needs a number from 0 to 6, got '%'"},
   };
@@ -67,7 +69,8 @@ TEST(LinkSettings, NamesEverythingItRefusesInOneLineAndAppliesTheRest) {
   }
   std::string problems;
   Read("bad&twist=" + std::string(5000, '9') + "&worse", &problems);
-  EXPECT_EQ(problems.rfind("Left out of the address: 'bad' is not an option here", 0), 0u) << problems;
+  EXPECT_EQ(problems.rfind("Left out of the address: 'bad' is not an option here", 0), 0u)
+      << problems;
   EXPECT_NE(problems.find("got '9999999999999999999999999999999999999999...'; 'worse'"),
             std::string::npos)
       << problems;

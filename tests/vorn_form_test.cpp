@@ -259,27 +259,36 @@ TEST(VornLink, TheAddressOfAFormBringsANewFormToItsState) {
     const char* query;
   } cases[] = {
       {"twist", [](TForm1& f) { f.TrackBar1.UserMove(123); }, "twist=0.74"},
-      {"unlinked, Damp B", [](TForm1& f) {
+      {"unlinked, Damp B",
+       [](TForm1& f) {
          f.Button4.Click();
          f.TrackBar4.UserMove(800);
-       }, "no-linked&damp-b=0.8"},
-      {"unlinked apart, relinked", [](TForm1& f) {
+       },
+       "no-linked&damp-b=0.8"},
+      {"unlinked apart, relinked",
+       [](TForm1& f) {
          f.Button4.Click();
          f.TrackBar3.UserMove(100);
          f.TrackBar4.UserMove(900);
          f.Button4.Click();
-       }, "damp-a=0.1&damp-b=0.1"},
-      {"unlinked apart", [](TForm1& f) {
+       },
+       "damp-a=0.1&damp-b=0.1"},
+      {"unlinked apart",
+       [](TForm1& f) {
          f.Button4.Click();
          f.TrackBar4.UserMove(900);
          f.TrackBar3.UserMove(100);
-       }, "no-linked&damp-a=0.1&damp-b=0.9"},
-      {"linked, Damp A back at its start", [](TForm1& f) { f.TrackBar3.UserMove(390); }, "damp-b=0.39"},
-      {"dots, gravity, auto", [](TForm1& f) {
+       },
+       "no-linked&damp-a=0.1&damp-b=0.9"},
+      {"linked, Damp A back at its start", [](TForm1& f) { f.TrackBar3.UserMove(390); },
+       "damp-b=0.39"},
+      {"dots, gravity, auto",
+       [](TForm1& f) {
          f.TrackBar5.UserMove(1000);
          f.TrackBar2.UserMove(7);
          f.Button5.Click();
-       }, "dots=10000&gravity=0.028&auto"},
+       },
+       "dots=10000&gravity=0.028&auto"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -54,8 +54,12 @@ std::vector<form::GivenSetting> CurrentSettings(const CYoyoDlg& d) {
   };
   const int fill = d.Wire.Checked() ? 1 : d.Point.Checked() ? 2 : 0;
   const char* const words[] = {"tex", "wire", "point"};
-  return {field("vertices", d.NumVerts), field("nodes", d.Nodes), field("radius", d.Rad),
-          field("mass", d.Mass),         field("power", d.Pow),   field("level", d.Level),
+  return {field("vertices", d.NumVerts),
+          field("nodes", d.Nodes),
+          field("radius", d.Rad),
+          field("mass", d.Mass),
+          field("power", d.Pow),
+          field("level", d.Level),
           field("range", d.Rnge),
           {"fill", static_cast<double>(fill), words[fill]},
           {"pov", d.POV.Checked() ? 1.0 : 0.0, d.POV.Checked() ? "1" : "0"}};

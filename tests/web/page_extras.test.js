@@ -121,7 +121,8 @@ test('the address follows the controls and brings them back when opened', async 
   assert.deepStrictEqual(state, ['500', true, search]);
   await again.close();
 
-  // idler's Trails box, and a toy's field as typed: curlicue's frequency with Enter.
+  // idler's Trails box, and a field as typed: curlicue's Spn Dly (its first in the page) with
+  // Enter.
   const idler = await site.page('idler.html?seed=5');
   await idler.waitForSelector('canvas#drawing');
   await idler.click('input[type=checkbox]');
@@ -135,7 +136,7 @@ test('the address follows the controls and brings them back when opened', async 
   await field.click({count: 3});
   await field.type('7.5');
   await field.press('Enter');
-  assert.strictEqual(await curlicue.evaluate(() => location.search), '?frequency=7.5');
+  assert.strictEqual(await curlicue.evaluate(() => location.search), '?spawn-delay=7.5');
   assert.deepStrictEqual([...p.problems, ...idler.problems, ...curlicue.problems], []);
   await curlicue.close();
   await p.close();
@@ -225,8 +226,14 @@ test('every page links back to the index and shows its toy\'s icon', async () =>
     assert.deepStrictEqual(p.problems, [], toy);
     await p.close();
   }
+  // idler's tab reads as its window's caption; the index tells it as idler's.
+  const page = await site.page('idler.html');
+  await page.waitForSelector('canvas#drawing');
+  const title = await page.title();
+  await page.close();
   const index = await site.page('index.html');
-  const idler = await index.$eval('a[href="idler.html"]', (a) => a.closest('li').textContent);
-  assert.ok(idler.includes('IDLER2'), idler);
+  const idler = await index.$eval('a[href="idler.html"]',
+                                  (a) => a.closest('li').textContent.replace(/\s+/g, ' '));
+  assert.ok(idler.includes(title), `${title} is not in: ${idler}`);
   await index.close();
 });
