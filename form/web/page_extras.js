@@ -115,7 +115,10 @@ mergeInto(LibraryManager.library, {
       if (b) b.addEventListener('click', function() { act(buttons[name]); });
     });
     document.addEventListener('fullscreenchange', function() {
-      if (!document.fullscreenElement) act(3);
+      var full = document.fullscreenElement !== null;
+      var b = document.querySelector('.page-bar [data-action="full-screen"]');
+      if (b) b.textContent = full ? 'Leave full screen' : 'Full screen';
+      if (!full) act(3);
     });
   },
 });
