@@ -19,7 +19,7 @@ namespace {
 int RunHeadless(const form::Options& o) {
   form::Application app(true);
   TForm1 f(app);
-  ApplySettings(f, o);
+  ApplySettings(f, o.settings);
   f.Show();  // not shown headless, but sized as --size asks
   form::Recorder recorder("curlicue", o, DrawingArea(f));
   if (!recorder.Start(app)) return 1;
@@ -40,7 +40,7 @@ int main(int argc, char** argv) try {
   form::Application app(options.DrawsElsewhere());
   app.SetIdentity("curlicue", CurlicueIcon);
   TForm1 f(app);
-  ApplySettings(f, options);
+  ApplySettings(f, options.settings);
   if (options.DrawsElsewhere())
     return form::Saver(app, StartSaver(f, app), form::SaverOptionsFrom(options)).Run("curlicue");
   SetUpWindowModes(f);

@@ -21,9 +21,9 @@ const std::vector<form::Setting>& Settings() {
   return settings;
 }
 
-void ApplySettings(TForm1& f, const form::Options& opt) {
+void ApplySettings(TForm1& f, const std::vector<form::GivenSetting>& given) {
   bool typed = false;
-  for (const form::GivenSetting& s : opt.settings) {
+  for (const form::GivenSetting& s : given) {
     const bool on = s.number != 0.0;
     form::Edit* field = s.name == "frequency"      ? &f.Edit1
                         : s.name == "out-size"     ? &f.Edit2
@@ -45,4 +45,23 @@ void ApplySettings(TForm1& f, const form::Options& opt) {
     }
   }
   if (typed) f.Rebuild();
+}
+
+std::vector<form::GivenSetting> CurrentSettings(const TForm1& f) {
+  // Fields as typed: ReadSetting tells a number from anything else.
+  auto field = [](const char* name, const form::Edit& e) {
+    return form::GivenSetting{name, 0.0, e.Text()};
+  };
+  auto on = [](const char* name, bool v) {
+    return form::GivenSetting{name, v ? 1.0 : 0.0, v ? "1" : "0"};
+  };
+  return {field("frequency", f.Edit1),
+          on("multiply", f.MultMode),
+          on("out", f.CheckBox1.Checked()),
+          field("out-size", f.Edit2),
+          on("in", f.CheckBox2.Checked()),
+          field("in-size", f.Edit3),
+          field("spawn-delay", f.Edit4),
+          field("parent-decay", f.Edit5),
+          {"start", f.StartDir == 1 ? 0.0 : 1.0, f.StartDir == 1 ? "out" : "in"}};
 }

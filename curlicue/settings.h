@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "curlicue/tform1.h"
-#include "form/desktop/command_line.h"
+#include "form/setting.h"
 
 // The settings, with the ranges they take.
 const std::vector<form::Setting>& Settings();
-// Applies opt.settings in the order given; the new values of fields take effect together at
+// Applies the settings in the order given; the new values of fields take effect together at
 // the end, as Enter in a field makes them.
-void ApplySettings(TForm1& form, const form::Options& opt);
+void ApplySettings(TForm1& form, const std::vector<form::GivenSetting>& given);
+// The settings that bring the controls at start to the state they show now, each in the
+// table's name with the value as its control holds it, in an order that applies them so.
+std::vector<form::GivenSetting> CurrentSettings(const TForm1& form);

@@ -20,7 +20,7 @@ int RunHeadless(const form::Options& opt) {
   form::Application app(true);
   app.SetTitle("IDLER2");
   TForm1 f(app, opt.has_seed ? std::optional<uint32_t>(opt.seed) : std::nullopt);
-  ApplySettings(f, opt);
+  ApplySettings(f, opt.settings);
   f.Show();  // not shown headless, but sized as --size asks
   form::Recorder recorder("idler", opt, DrawingArea(f));
   if (!recorder.Start(app)) return 1;
@@ -42,7 +42,7 @@ int main(int argc, char** argv) try {
   app.SetIdentity("idler", IdlerIcon);
   app.SetTitle("IDLER2");
   TForm1 f(app);
-  ApplySettings(f, opt);
+  ApplySettings(f, opt.settings);
   if (opt.DrawsElsewhere())
     return form::Saver(app, StartSaver(f), form::SaverOptionsFrom(opt)).Run("idler");
   SetUpWindowModes(f);

@@ -14,11 +14,17 @@ const std::vector<form::Setting>& Settings() {
   return settings;
 }
 
-void ApplySettings(TForm1& f, const form::Options& opt) {
-  for (const form::GivenSetting& s : opt.settings) {
+void ApplySettings(TForm1& f, const std::vector<form::GivenSetting>& given) {
+  for (const form::GivenSetting& s : given) {
     if (s.name == "trails" && f.Trails.Checked() != (s.number != 0.0))
       f.Trails.UserToggle();
     else if (s.name == "erase")
       f.Clear.SetText(s.text);
   }
+}
+
+std::vector<form::GivenSetting> CurrentSettings(const TForm1& f) {
+  const bool trails = f.Trails.Checked();
+  return {{"trails", trails ? 1.0 : 0.0, trails ? "1" : "0"},
+          {"erase", static_cast<double>(f.eraseDelta), std::to_string(f.eraseDelta)}};
 }

@@ -8,6 +8,8 @@ if(TARGET idler_form)
 endif()
 # Frame cap, meter and overlay: plain memory and a clock, no display.
 toys_test(frame_rate_test SOURCES frame_rate_test.cpp LIBS form_core)
+# A page's settings in its address, read through the command line's value reader.
+toys_test(link_settings_test SOURCES link_settings_test.cpp LIBS form_core)
 # PNG writing against devices, FIFOs, links, read-only folders and full disks.
 toys_test(png_file_test SOURCES png_file_test.cpp LIBS form_png)
 # Where saved pictures go.

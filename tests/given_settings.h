@@ -8,13 +8,13 @@
 
 #include "form/desktop/command_line.h"
 
-inline form::Options GivenSettings(const std::vector<form::Setting>& settings,
-                                   std::vector<const char*> args) {
+inline std::vector<form::GivenSetting> GivenSettings(const std::vector<form::Setting>& settings,
+                                                     std::vector<const char*> args) {
   args.insert(args.begin(), "prog");
   form::Options opt;
   std::string error;
   EXPECT_TRUE(form::ParseCommandLine(static_cast<int>(args.size()), args.data(), false, opt, error,
                                      nullptr, settings))
       << error;
-  return opt;
+  return opt.settings;
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "form/application.h"
+#include "form/link_settings.h"
 #include "tests/given_settings.h"
 #include "tests/layout_check.h"
 #include "vorn/settings.h"
@@ -244,6 +245,73 @@ TEST_F(VornForm, CommandLineSettingsMoveTheControls) {
   ApplySettings(g, GivenSettings(Settings(), {"--dots", "10000", "--twist", "0.0031"}));
   EXPECT_EQ(g.World->count, 10000);
   EXPECT_EQ(g.TrackBar1.Position(), 1);  // the nearest step of the slider
+}
+
+// A page keeps the controls in its address: what the address keeps of a form, read back and
+// applied to a new one, leaves it in the same state, to the bit of every damping, whatever
+// way the sliders and the link between them were moved.
+TEST(VornLink, TheAddressOfAFormBringsANewFormToItsState) {
+  form::Application app{true};
+  TOKBottomDlg dlg;
+  const struct {
+    const char* name;
+    void (*change)(TForm1&);
+    const char* query;
+  } cases[] = {
+      {"twist", [](TForm1& f) { f.TrackBar1.UserMove(123); }, "twist=0.74"},
+      {"unlinked, Damp B",
+       [](TForm1& f) {
+         f.Button4.Click();
+         f.TrackBar4.UserMove(800);
+       },
+       "no-linked&damp-b=0.8"},
+      {"unlinked apart, relinked",
+       [](TForm1& f) {
+         f.Button4.Click();
+         f.TrackBar3.UserMove(100);
+         f.TrackBar4.UserMove(900);
+         f.Button4.Click();
+       },
+       "damp-a=0.1&damp-b=0.1"},
+      {"unlinked apart",
+       [](TForm1& f) {
+         f.Button4.Click();
+         f.TrackBar4.UserMove(900);
+         f.TrackBar3.UserMove(100);
+       },
+       "no-linked&damp-a=0.1&damp-b=0.9"},
+      {"linked, Damp A back at its start", [](TForm1& f) { f.TrackBar3.UserMove(390); },
+       "damp-b=0.39"},
+      {"dots, gravity, auto",
+       [](TForm1& f) {
+         f.TrackBar5.UserMove(1000);
+         f.TrackBar2.UserMove(7);
+         f.Button5.Click();
+       },
+       "dots=10000&gravity=0.028&auto"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TForm1 a(app, dlg);
+    const auto start = CurrentSettings(a);
+    c.change(a);
+    const std::string query = form::LinkQuery("", CurrentSettings(a), start, Settings());
+    EXPECT_EQ(query, c.query);
+    const form::LinkReading reading = form::ReadLinkQuery(query, Settings(), {});
+    EXPECT_EQ(reading.problems, "");
+    TForm1 b(app, dlg);
+    ApplySettings(b, reading.settings);
+    const vornworld &x = *a.World, &y = *b.World;
+    EXPECT_EQ(y.count, x.count);
+    EXPECT_EQ(y.twist, x.twist);
+    EXPECT_EQ(y.grav, x.grav);
+    EXPECT_EQ(y.dampa, x.dampa) << query;
+    EXPECT_EQ(y.dampb, x.dampb) << query;
+    EXPECT_EQ(b.Linked, a.Linked);
+    EXPECT_EQ(b.AutoMode, a.AutoMode);
+    EXPECT_EQ(b.TrackBar3.Position(), a.TrackBar3.Position());
+    EXPECT_EQ(b.TrackBar4.Position(), a.TrackBar4.Position());
+  }
 }
 
 // Shrunk to its minimum, at any scale, the band keeps its sliders whole and apart; only the

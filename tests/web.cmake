@@ -6,4 +6,8 @@ if(TOYS_WEB_TESTS)
   add_test(NAME web_pages COMMAND node --test ${CMAKE_CURRENT_SOURCE_DIR}/web/pages.test.js)
   set_tests_properties(web_pages PROPERTIES TIMEOUT 900 LABELS web ENVIRONMENT
     "TOYS_NATIVE_BUILD=${CMAKE_BINARY_DIR};TOYS_SITE=${PROJECT_SOURCE_DIR}/build-web/site")
+  # Settings in the address, saving, full screen and the way around the pages.
+  add_test(NAME web_page_extras COMMAND node --test ${CMAKE_CURRENT_SOURCE_DIR}/web/page_extras.test.js)
+  set_tests_properties(web_page_extras PROPERTIES TIMEOUT 900 LABELS web ENVIRONMENT
+    "TOYS_NATIVE_BUILD=${CMAKE_BINARY_DIR};TOYS_SITE=${PROJECT_SOURCE_DIR}/build-web/site")
 endif()

@@ -25,7 +25,7 @@ int main(int argc, char** argv) try {
   app.SetIdentity("vorn", VornIcon);
   TOKBottomDlg OKBottomDlg;
   TForm1 Form1(app, OKBottomDlg);
-  ApplySettings(Form1, opt);
+  ApplySettings(Form1, opt.settings);
   if (opt.DrawsElsewhere())
     return form::Saver(app, StartSaver(Form1), form::SaverOptionsFrom(opt)).Run("vorn");
   form::Recorder recorder("vorn", opt, DrawingArea(Form1));

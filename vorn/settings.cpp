@@ -3,6 +3,9 @@
 #include "vorn/settings.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 const std::vector<form::Setting>& Settings() {
   using K = form::Setting::Kind;
@@ -21,12 +24,12 @@ const std::vector<form::Setting>& Settings() {
   return settings;
 }
 
-void ApplySettings(TForm1& f, const form::Options& opt) {
+void ApplySettings(TForm1& f, const std::vector<form::GivenSetting>& given) {
   // The slider position (0..1000) nearest to `value` on a scale of 0..`top`.
   auto position = [](double value, double top) {
     return static_cast<int>(std::lround(value / top * 1000.0));
   };
-  for (const form::GivenSetting& s : opt.settings) {
+  for (const form::GivenSetting& s : given) {
     if (s.name == "dots")
       f.TrackBar5.UserMove(position(s.number - 1.0, f.World->capacity - 1.0));
     else if (s.name == "twist")
@@ -42,4 +45,41 @@ void ApplySettings(TForm1& f, const form::Options& opt) {
     else if (s.name == "auto" && f.AutoMode != (s.number != 0.0))
       f.Button5.Click();
   }
+}
+
+namespace {
+
+// The shortest text of a slider's value on a scale of 0..`top` that ApplySettings takes back
+// to `position`.
+std::string SliderText(int position, double top) {
+  const double value = position * top / 1000.0;
+  char text[32] = "";
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, value);
+    if (std::lround(std::strtod(text, nullptr) / top * 1000.0) == position) break;
+  }
+  return text;
+}
+
+form::GivenSetting Slider(const char* name, const form::TrackBar& t, double top) {
+  const std::string text = SliderText(t.Position(), top);
+  return {name, std::strtod(text.c_str(), nullptr), text};
+}
+
+form::GivenSetting Switch(const char* name, bool on) {
+  return {name, on ? 1.0 : 0.0, on ? "1" : "0"};
+}
+
+}  // namespace
+
+std::vector<form::GivenSetting> CurrentSettings(const TForm1& f) {
+  const int dots = f.World->count;
+  // The link first: unlinking moves Damp B to Damp A, and a linked slider moves the other.
+  return {{"dots", static_cast<double>(dots), std::to_string(dots)},
+          Slider("twist", f.TrackBar1, 6.0),
+          Slider("gravity", f.TrackBar2, 4.0),
+          Switch("linked", f.Linked),
+          Slider("damp-a", f.TrackBar3, 1.0),
+          Slider("damp-b", f.TrackBar4, 1.0),
+          Switch("auto", f.AutoMode)};
 }

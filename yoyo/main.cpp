@@ -23,7 +23,7 @@ int RunHeadless(const form::Options& opt) {
   CYoyoApp theApp(app);
   theApp.InitInstance();
   CYoyoDlg& dlg = *theApp.dialog;
-  ApplySettings(dlg, opt);
+  ApplySettings(dlg, opt.settings);
   if (!dlg.renderer.GetContext()) {
     std::fprintf(stderr, "yoyo: no OpenGL context through EGL: nothing can be drawn\n");
     theApp.ExitInstance();
@@ -62,7 +62,7 @@ int main(int argc, char** argv) try {
   app.SetIdentity("yoyo", YoyoIcon);
   CYoyoApp theApp(app);
   theApp.InitInstance();
-  ApplySettings(*theApp.dialog, opt);
+  ApplySettings(*theApp.dialog, opt.settings);
   int status = 0;
   if (opt.DrawsElsewhere()) {
     status = form::Saver(app, StartSaver(theApp, app), form::SaverOptionsFrom(opt)).Run("yoyo");

@@ -18,9 +18,9 @@ const std::vector<form::Setting>& Settings() {
   return settings;
 }
 
-void ApplySettings(CYoyoDlg& d, const form::Options& opt) {
+void ApplySettings(CYoyoDlg& d, const std::vector<form::GivenSetting>& given) {
   bool typed = false;
-  for (const form::GivenSetting& s : opt.settings) {
+  for (const form::GivenSetting& s : given) {
     form::Edit* field = s.name == "vertices" ? &d.NumVerts
                         : s.name == "nodes"  ? &d.Nodes
                         : s.name == "radius" ? &d.Rad
@@ -45,4 +45,22 @@ void ApplySettings(CYoyoDlg& d, const form::Options& opt) {
   if (!typed) return;
   if (d.generating) d.Regenerate.Click();  // cancels the start-up generation
   d.Regenerate.Click();
+}
+
+std::vector<form::GivenSetting> CurrentSettings(const CYoyoDlg& d) {
+  // Fields as typed: ReadSetting tells a number from anything else.
+  auto field = [](const char* name, const form::Edit& e) {
+    return form::GivenSetting{name, 0.0, e.Text()};
+  };
+  const int fill = d.Wire.Checked() ? 1 : d.Point.Checked() ? 2 : 0;
+  const char* const words[] = {"tex", "wire", "point"};
+  return {field("vertices", d.NumVerts),
+          field("nodes", d.Nodes),
+          field("radius", d.Rad),
+          field("mass", d.Mass),
+          field("power", d.Pow),
+          field("level", d.Level),
+          field("range", d.Rnge),
+          {"fill", static_cast<double>(fill), words[fill]},
+          {"pov", d.POV.Checked() ? 1.0 : 0.0, d.POV.Checked() ? "1" : "0"}};
 }

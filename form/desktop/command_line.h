@@ -11,26 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "form/setting.h"
+
 namespace form {
-
-// One of a program's own controls, set from the command line as if the user had set it at
-// start: `--NAME VALUE` for a number or a choice, `--NAME` and `--no-NAME` for an on/off one.
-struct Setting {
-  enum class Kind { kWhole, kReal, kSwitch, kChoice };
-  const char* name;
-  Kind kind;
-  double lo, hi;        // kWhole and kReal: the control's range, both ends included
-  const char* choices;  // kChoice: the words, separated by single spaces
-  const char* help;     // one line for --help; the range is added to it
-};
-
-// A setting as given: its name, and its value as a number (kSwitch: 1 or 0; kChoice: the
-// index of the word) and as typed (kWhole and kReal).
-struct GivenSetting {
-  std::string name;
-  double number;
-  std::string text;
-};
 
 struct Options {
   enum class Action { kRun, kHelp, kVersion };

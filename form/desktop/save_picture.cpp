@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "form/desktop/png_file.h"
+#include "form/picture_name.h"
 
 namespace form {
 namespace {
@@ -61,10 +62,7 @@ std::string PicturesFolder() {
 
 std::string PicturePath(const std::string& folder, const std::string& program, std::time_t when,
                         int n) {
-  char stamp[32] = "";
-  std::tm local{};
-  if (localtime_r(&when, &local)) std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
-  return folder + (folder.empty() || folder.back() != '/' ? "/" : "") + program + "-" + stamp +
+  return folder + (folder.empty() || folder.back() != '/' ? "/" : "") + PictureName(program, when) +
          (n > 1 ? "-" + std::to_string(n) : "") + ".png";
 }
 

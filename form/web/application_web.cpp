@@ -16,6 +16,7 @@
 #include "form/form.h"
 #include "form/frame_rate.h"
 #include "form/web/dom.h"
+#include "form/web/link_page.h"
 #include "form/web/page.h"
 #include "form/web/web_controls.h"
 #include "form/web/widget.h"
@@ -59,8 +60,6 @@ Application::~Application() {
 Application* Application::Current() {
   return g_current;
 }
-
-void Application::SetIdentity(const std::string&, IconDrawing) {}
 
 void Application::SetOnIdle(IdleHandler handler) {
   on_idle_ = std::move(handler);
@@ -226,6 +225,10 @@ Form* TopForm() {
   return OpenDialogs().empty() ? g_main : OpenDialogs().back();
 }
 
+Form* MainForm() {
+  return g_main;
+}
+
 void SetUpPage(Form& main, int picture_id, bool follow_window, int stop_after) {
   g_main = &main;
   g_picture_id = picture_id;
@@ -250,6 +253,13 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int form_web_event(int id, int type, int a, int b, int c) {
   using namespace form;
   web::NoteEvent();
+  // What the user changed goes into the page's address once the event is handled.
+  struct After {
+    bool settings;
+    ~After() {
+      if (settings) web::AfterUserEvent();
+    }
+  } after{type != web::kMouseMove && type != web::kViewport};
   Control* ctl = web::ControlOf(id);
   if (!ctl) return 0;
   switch (type) {
@@ -290,6 +300,7 @@ EMSCRIPTEN_KEEPALIVE void form_web_text(int id, const char* text) {
   form::web::NoteEvent();
   if (auto* e = dynamic_cast<form::Edit*>(form::web::ControlOf(id)))
     form::EditWidget::Changed(*e, text);
+  form::web::AfterUserEvent();
 }
 
 }  // extern "C"

@@ -11,6 +11,7 @@
 #include "form/form.h"
 #include "form/fps_overlay.h"
 #include "form/web/dom.h"
+#include "form/web/page_extras.h"
 #include "form/web/web_controls.h"
 #include "form/web/widget.h"
 
@@ -131,9 +132,12 @@ void Form::SetResizable(bool resizable) {
   resizable_ = resizable;
 }
 
+// Full screen is the page's (page_extras.js); the form follows the page's new size.
 void Form::SetFullScreen(bool full) {
+  if (full == full_screen_) return;
   full_screen_ = full;
   if (OnFullScreen) Fire([&] { OnFullScreen(*this, full); });
+  web_full_screen(full ? 1 : 0);
 }
 
 void Form::SetFullScreenKeys(bool escape_leaves) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "form/web/dom.h"
+#include "form/web/page_extras.h"
 #include "form/web/web_controls.h"
 #include "form/web/widget.h"
 
@@ -92,6 +93,7 @@ void RunPage(Application& app, Form& main, Control* picture, const PageOptions& 
   web_set_dom_id(picture_id, "drawing");
   app.SetShowFrameRate(options.show_fps);
   SetUpPage(main, picture_id, follow, options.frames);
+  web_listen_page_actions();
   app.Run(main);
 }
 

@@ -38,6 +38,7 @@ void NotePresent(double ms);
 // The dialogs open over the page, the last on top; the form that takes the page's keys.
 std::vector<Form*>& OpenDialogs();
 Form* TopForm();
+Form* MainForm();
 // The page's main form, the element named "drawing", whether the form follows the browser
 // window's size, and after how many frames the loop stops (0: never).
 void SetUpPage(Form& main, int picture_id, bool follow_window, int stop_after);
