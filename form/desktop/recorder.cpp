@@ -197,8 +197,7 @@ void Recorder::Frame() {
   {
     std::unique_lock<std::mutex> lock(s.mutex);
     // Headless, every frame goes in: the frames wait for the encoder.
-    if (s.every_frame)
-      s.changed.wait(lock, [&] { return s.queue.size() < kHeadlessQueueFrames; });
+    if (s.every_frame) s.changed.wait(lock, [&] { return s.queue.size() < kHeadlessQueueFrames; });
     s.queued_bytes += grabbed.pixels.size() * sizeof(uint32_t);
     s.queue.push_back(std::move(grabbed));
   }
