@@ -67,6 +67,14 @@ class Application {
   // Called after every idle frame, once the forms are presented (a recorder takes the frame
   // there); null for none.
   void SetAfterFrame(std::function<void()> fn) { after_frame_ = std::move(fn); }
+  // Pictures put on the screen so far (a backend's present counts them): a frame that showed
+  // nothing new leaves the count as it was.
+  unsigned long PicturesShown() const { return pictures_shown_; }
+  void NotePictureShown() { ++pictures_shown_; }
+  // Called when the display goes away under the program (the X server ended); the program
+  // then ends at once with the status it returns. Null: status 0, as a hang-up ends it.
+  void SetOnDisplayLost(std::function<int()> fn) { on_display_lost_ = std::move(fn); }
+  const std::function<int()>& OnDisplayLost() const { return on_display_lost_; }
 
   // One idle call as the event loop would make it (exceptions shown, forms presented).
   // Returns false when no idle handler is installed.
@@ -112,6 +120,8 @@ class Application {
   Form* main_ = nullptr;
   IdleHandler on_idle_;
   std::function<void()> after_frame_;
+  std::function<int()> on_display_lost_;
+  unsigned long pictures_shown_ = 0;
   std::vector<Form*> forms_;
   std::vector<std::function<void()>> deferred_;
   bool deferred_scheduled_ = false;  // the desktop loop has a RunDeferred coming

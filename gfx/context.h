@@ -63,6 +63,9 @@ class Context {
   Result TestState() const;
   int Width() const;
   int Height() const;
+  // Whether the back buffer holds the picture last shown: false before the first UpdateFrame
+  // and after a Resize (whose buffers start cleared) until the next.
+  bool HoldsShownFrame() const;
   // The back buffer as 0x00RRGGBB pixels, rows top to bottom.
   bool ReadPixels(std::vector<uint32_t>& out) const;
   // The top-left width x height pixels of the back buffer (at most its size), rows top to

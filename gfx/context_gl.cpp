@@ -163,6 +163,7 @@ Result Context::Clear(uint32_t flags) {
 Result Context::Resize(int width, int height) {
   Impl& s = *impl_;
   if (!s.Use()) return kFail;
+  s.shown = false;
   if (s.platform->Away()) {
     s.width = std::max(width, 1);
     s.height = std::max(height, 1);
@@ -225,7 +226,12 @@ Result Context::UpdateFrame() {
   s.FlushDraws();
   ++s.stats.presents;
   s.platform->Show(s.fbo, s.width, s.height);
+  s.shown = true;
   return kOk;
+}
+
+bool Context::HoldsShownFrame() const {
+  return impl_->shown;
 }
 
 Result Context::TestState() const {

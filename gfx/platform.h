@@ -72,6 +72,7 @@ struct Context::Impl {
   std::unique_ptr<Platform> platform;
   uint64_t generation = 0;
   bool alive = false;
+  bool shown = false;  // the back buffer holds the picture last shown
   bool clipControl = false;
   bool es = false;        // an OpenGL ES context: RGBA reads, no BGRA textures or pack-invert
   bool software = false;  // the GL renderer is a software rasteriser

@@ -360,6 +360,17 @@ void WindowDriver::Stop(pid_t& pid) {
   pid = -1;
 }
 
+void WindowDriver::KillDisplay() {
+  if (x_->dpy) XCloseDisplay(x_->dpy);
+  x_->dpy = nullptr;
+  Stop(wm_pid_);
+  if (xvfb_pid_ > 0) {
+    kill(xvfb_pid_, SIGKILL);
+    waitpid(xvfb_pid_, nullptr, 0);
+  }
+  xvfb_pid_ = -1;
+}
+
 WindowDriver::~WindowDriver() {
   if (program_pid_ > 0 && Running()) {
     kill(program_pid_, SIGKILL);

@@ -60,6 +60,9 @@ class WindowDriver {
   bool Launch(const std::string& program, const std::vector<std::string>& args);
   // Sends `sig` to the running program.
   void Signal(int sig);
+  // Kills the X server under the running program (as a crash or a logout would end it), after
+  // closing this driver's own connection: no call that needs the display works from then on.
+  void KillDisplay();
   // A plain mapped window of the test's own at (x, y) on the screen, its background
   // `color` (0x00RRGGBB); it becomes the target. DestroyTarget destroys the target.
   unsigned long CreateWindow(int x, int y, int width, int height, uint32_t color);

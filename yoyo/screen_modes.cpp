@@ -48,7 +48,8 @@ form::SaverHooks StartSaver(CYoyoApp& app, form::Application& framework) {
 form::DrawingArea DrawingArea(CYoyoDlg& dlg) {
   return [&dlg](std::vector<uint32_t>& pixels, int& w, int& h) {
     const gfx::Context* ctx = dlg.renderer.GetContext();
-    if (!ctx || !ctx->ReadPixels(pixels)) return false;
+    // Not a back buffer cleared by a resize since its picture was shown.
+    if (!ctx || !ctx->HoldsShownFrame() || !ctx->ReadPixels(pixels)) return false;
     w = ctx->Width();
     h = ctx->Height();
     return true;

@@ -281,6 +281,10 @@ bool ParseCommandLine(int argc, const char* const* argv, bool allow_seed, Option
     error = "--record does not go with --root or --window-id";
     return false;
   }
+  if (out.record == "-" && out.png == "-") {
+    error = "--record - and --png - cannot both write to standard output";
+    return false;
+  }
   if (out.record_fps != 0 && out.record.empty()) {
     error = "--record-fps works only with --record";
     return false;

@@ -38,8 +38,8 @@ int FinishHeadless(const std::string& program, const Options& opt, double fps, i
                  reason.c_str());
     status = 1;
   }
-  // With the picture on standard output, the rate goes where it cannot spoil it.
-  std::fprintf(opt.png == "-" ? stderr : stdout, "%.1f fps\n", fps);
+  // With the picture or the clip on standard output, the rate goes where it cannot spoil it.
+  std::fprintf(opt.png == "-" || opt.record == "-" ? stderr : stdout, "%.1f fps\n", fps);
   return status;
 }
 

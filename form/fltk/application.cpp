@@ -164,6 +164,7 @@ int Application::Run(Form& main) {
   StopSignalsToLoop();
   main_ = &main;
   main.Show();
+  CatchDisplayLoss();  // after FLTK's own, set as the display opened
   // Only closing (or a stop signal) ends the program: a minimised window is still shown.
   while (main.Shown() && !StopRequested()) Fl::wait(1e20);
   main_ = nullptr;

@@ -89,6 +89,10 @@ void RequestMaximized(Fl_Window* window, bool just_mapped);
 // `owner` (or for none), and Motif hints that leave out minimise and maximise.
 void SetDialogHints(Fl_Window* window, Fl_Window* owner);
 
+// From now on, the X server going away (a logout, a crash) ends the program through the
+// application's OnDisplayLost (display_x11.cpp).
+void CatchDisplayLoss();
+
 // The form's Key code of the key in an FLTK key event (by the key, never by the character
 // it types), or 0 for a key without one.
 int KeyCode();

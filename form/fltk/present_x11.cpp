@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 
+#include "form/application.h"
 #include "form/desktop/shm_image.h"
 #include "form/fltk/form_window.h"
 #include "form/fps_overlay.h"
@@ -142,6 +143,7 @@ void Presenter::Overlay(const Rect& area, double fps) {
 
 void Presenter::Finish() {
   if (!fl_display) return;
+  if (Application* app = Application::Current()) app->NotePictureShown();
   if (s_->image)
     s_->image->Flush();
   else
