@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "form/web/dom.h"
 #include "form/web/widget.h"
@@ -28,6 +29,7 @@ struct GlView::WebGl {
   uint64_t generation = 1;
   bool away = false;
   bool stale = false;  // given back: the next context needs a new handle
+  bool told = false;   // the page said it has no WebGL2
 
   ~WebGl() {
     if (handle <= 0) return;
@@ -126,7 +128,14 @@ Result GlView::CreateContext(std::unique_ptr<Context>& out) {
     webgl_->element = Native()->id;
     mode_ = Mode::Pixels;
   }
-  if (webgl_->away || !webgl_->Open()) return kNoDevice;
+  if (webgl_->away) return kNoDevice;
+  if (!webgl_->Open()) {
+    if (!std::exchange(webgl_->told, true))
+      web_page_problem(
+          "This browser gives the page no WebGL2, which draws the picture: try another browser, "
+          "or turn on hardware acceleration (WebGL) in its settings.");
+    return kNoDevice;
+  }
   auto context = std::make_unique<Context>(std::make_unique<WebGlPlatform>(webgl_));
   const int w = std::max(Width(), 1), h = std::max(Height(), 1);
   const Result r = context->Init(w, h);
