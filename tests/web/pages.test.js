@@ -536,3 +536,27 @@ test('the page says what went wrong in a line a person reads', async (t) => {
     });
   }
 });
+
+test('?fps shows the frame rate in the corner of the 3-D pages too', async (t) => {
+  for (const toy of ['fizz', 'yoyo']) {
+    await t.test(toy, async () => {
+      const picture = async (query) => {
+        const p = await site.page(`${toy}.html?frames=3&size=240x200${query}`);
+        const got = readPng(await stoppedPicture(p));
+        assert.deepStrictEqual(p.problems, []);
+        await p.close();
+        return got;
+      };
+      const plain = await picture(''), fps = await picture('&fps');
+      // The figure differs from the picture only in the bottom-left corner.
+      let inCorner = 0, elsewhere = 0;
+      for (let i = 0; i < plain.pixels.length; ++i) {
+        if (plain.pixels[i] === fps.pixels[i]) continue;
+        const x = i % plain.width, y = Math.floor(i / plain.width);
+        if (x < plain.width / 2 && y > plain.height / 2) ++inCorner; else ++elsewhere;
+      }
+      assert.ok(inCorner > 20, `${inCorner} pixels of the figure`);
+      assert.strictEqual(elsewhere, 0);
+    });
+  }
+});
