@@ -33,8 +33,8 @@ void FrameRateGl::Draw(int width, int height, double fps) {
   glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
   // The texture's first row is the box's top; GL counts rows from the bottom.
   const int top = height - box.y;
-  glBlitFramebuffer(0, 0, box.w, box.h, box.x, top, box.x + box.w, top - box.h,
-                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBlitFramebuffer(0, 0, box.w, box.h, box.x, top, box.x + box.w, top - box.h, GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(old_read));
 }
 

@@ -12,8 +12,8 @@
 #include "form/application.h"
 #include "form/web/dom.h"
 #include "form/web/widget.h"
-#include "gfx/gl_api.h"
 #include "gfx/frame_rate_gl.h"
+#include "gfx/gl_api.h"
 #include "gfx/gl_view.h"
 #include "gfx/platform.h"
 
@@ -30,8 +30,8 @@ struct GlView::WebGl {
   // themselves lost and the program builds new ones, on a new handle of the same canvas.
   uint64_t generation = 1;
   bool away = false;
-  bool stale = false;  // given back: the next context needs a new handle
-  bool told = false;   // the page said it has no WebGL2
+  bool stale = false;            // given back: the next context needs a new handle
+  bool told = false;             // the page said it has no WebGL2
   const GlView* view = nullptr;  // while it lives: whether the frame rate shows
   FrameRateGl overlay;
 

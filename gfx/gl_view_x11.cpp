@@ -66,8 +66,7 @@ struct GlView::Window : public Fl_Window {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
     const int top = h() - fh;
     glBlitFramebuffer(0, 0, fw, fh, 0, top, fw, top + fh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    if (view_.ShowsFrameRate())
-      overlay_.Draw(w(), h(), form::Application::Current()->FrameRate());
+    if (view_.ShowsFrameRate()) overlay_.Draw(w(), h(), form::Application::Current()->FrameRate());
     eglSwapBuffers(display_.dpy, surface_);
   }
 

@@ -296,7 +296,8 @@ EMSCRIPTEN_KEEPALIVE int form_web_event(int id, int type, int a, int b, int c) {
       return 0;
     case web::kPageKey:
       // Tab goes round the top form's tab order, as in a window of its own.
-      if (Form* f = web::TopForm()) return (a == kTab ? f->SelectNext(b == 0) : f->HandleKey(a, ShiftState{})) ? 1 : 0;
+      if (Form* f = web::TopForm())
+        return (a == kTab ? f->SelectNext(b == 0) : f->HandleKey(a, ShiftState{})) ? 1 : 0;
       return 0;
     case web::kSliderKey:
       if (auto* t = dynamic_cast<TrackBar*>(ctl)) t->UserKey(SliderKey(a));

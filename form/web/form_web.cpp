@@ -242,7 +242,7 @@ void Form::Present() {
   const bool fps = app && app->ShowsFrameRate();
   // Before its canvas is made the form shows its colour, which its element has already.
   if (canvas_made_ && canvas_.TakeDirty())
-    Put(widget_->id, canvas_, fps && !picture_area_, presenter_->out);
+    Put(widget_->id, canvas_, fps && !picture_area_ && !modal_, presenter_->out);  // not a box's
   for (PaintBox* box : paint_boxes_)
     if (box->GetCanvas().TakeDirty())
       Put(box->Native()->id, box->GetCanvas(), fps && picture_area_ == box, presenter_->out);
