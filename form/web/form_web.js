@@ -213,10 +213,20 @@ mergeInto(LibraryManager.library, {
     // A finger is the mouse with its left button held; held still for a while it is the right
     // button instead (its left press taken back, not clicked); a pointer the browser cancels
     // lets go of the button without a click.
-    var touch = null;  // {pointerId, cx, cy, timer, long}
+    var touch = null;  // {pointerId, cx, cy, start, timer, still, long}
     var endTouch = function() {
       if (touch) clearTimeout(touch.timer);
       touch = null;
+    };
+    var longPress = function(t) {
+      if (touch !== t || !pressed || !t.still || t.long) return;
+      t.long = true;
+      var at = FW.at(el, {clientX: t.cx, clientY: t.cy});
+      pressed = false;
+      FW.send(id, 12, 0, at[0], at[1]);
+      FW.lastPress = {id: id, button: 1, x: at[0], y: at[1], cx: t.cx, cy: t.cy};
+      FW.send(id, 6, 1, at[0], at[1]);
+      FW.send(id, 8, 1, at[0], at[1]);
     };
     el.addEventListener('pointerdown', function(e) {
       if (!onClient(e)) return;
@@ -228,17 +238,9 @@ mergeInto(LibraryManager.library, {
         el.setPointerCapture(e.pointerId);
       }
       if (e.pointerType != 'mouse' && FW.buttonOf(e) == 0 && !touch) {
-        var t = touch = {pointerId: e.pointerId, cx: e.clientX, cy: e.clientY, long: false};
-        t.timer = setTimeout(function() {
-          if (touch !== t || !pressed) return;
-          t.long = true;
-          var at = FW.at(el, {clientX: t.cx, clientY: t.cy});
-          pressed = false;
-          FW.send(id, 12, 0, at[0], at[1]);
-          FW.lastPress = {id: id, button: 1, x: at[0], y: at[1], cx: t.cx, cy: t.cy};
-          FW.send(id, 6, 1, at[0], at[1]);
-          FW.send(id, 8, 1, at[0], at[1]);
-        }, FW.longPressMs);
+        var t = touch = {pointerId: e.pointerId, cx: e.clientX, cy: e.clientY,
+                         start: e.timeStamp, still: true, long: false};
+        t.timer = setTimeout(function() { longPress(t); }, FW.longPressMs);
       }
       FW.send(id, 6, FW.buttonOf(e), p[0], p[1]);
       e.preventDefault();
@@ -248,7 +250,7 @@ mergeInto(LibraryManager.library, {
         if (touch.long) return;
         if (Math.abs(e.clientX - touch.cx) > FW.longPressSlop ||
             Math.abs(e.clientY - touch.cy) > FW.longPressSlop)
-          clearTimeout(touch.timer);
+          touch.still = false;
       }
       if (!pressed && !onClient(e)) return;
       var p = FW.at(el, e);
@@ -256,6 +258,8 @@ mergeInto(LibraryManager.library, {
     });
     el.addEventListener('pointerup', function(e) {
       if (touch && touch.pointerId == e.pointerId) {
+        // A busy page may see the lift before its timer: the time held decides.
+        if (e.timeStamp - touch.start >= FW.longPressMs) longPress(touch);
         var wasLong = touch.long;
         endTouch();
         if (wasLong) return;
