@@ -7,9 +7,12 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
+#include "form/application.h"
 #include "form/web/dom.h"
 #include "form/web/widget.h"
+#include "gfx/frame_rate_gl.h"
 #include "gfx/gl_api.h"
 #include "gfx/gl_view.h"
 #include "gfx/platform.h"
@@ -27,7 +30,10 @@ struct GlView::WebGl {
   // themselves lost and the program builds new ones, on a new handle of the same canvas.
   uint64_t generation = 1;
   bool away = false;
-  bool stale = false;  // given back: the next context needs a new handle
+  bool stale = false;            // given back: the next context needs a new handle
+  bool told = false;             // the page said it has no WebGL2
+  const GlView* view = nullptr;  // while it lives: whether the frame rate shows
+  FrameRateGl overlay;
 
   ~WebGl() {
     if (handle <= 0) return;
@@ -67,6 +73,7 @@ struct GlView::WebGl {
                                                    auto* gl = static_cast<WebGl*>(self);
                                                    gl->away = false;
                                                    gl->stale = true;
+                                                   gl->overlay.Forget();
                                                    ++gl->generation;
                                                    return EM_TRUE;
                                                  });
@@ -96,6 +103,9 @@ class WebGlPlatform : public Context::Platform {
     gl_->SetCanvasSize(width, height);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // Over the canvas's copy only: the context's own frame (fizz's trails) never holds it.
+    if (gl_->view && gl_->view->ShowsFrameRate())
+      gl_->overlay.Draw(width, height, form::Application::Current()->FrameRate());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
   }
 
@@ -110,7 +120,9 @@ GlView::GlView(form::Container& parent, int left, int top, int width, int height
   passes_mouse_ = true;
 }
 
-GlView::~GlView() = default;
+GlView::~GlView() {
+  if (webgl_) webgl_->view = nullptr;
+}
 
 int GlView::ClientWidth() const {
   return Width();
@@ -124,9 +136,17 @@ Result GlView::CreateContext(std::unique_ptr<Context>& out) {
   if (!webgl_) {
     webgl_ = std::make_shared<WebGl>();
     webgl_->element = Native()->id;
+    webgl_->view = this;
     mode_ = Mode::Pixels;
   }
-  if (webgl_->away || !webgl_->Open()) return kNoDevice;
+  if (webgl_->away) return kNoDevice;
+  if (!webgl_->Open()) {
+    if (!std::exchange(webgl_->told, true))
+      web_page_problem(
+          "This browser gives the page no WebGL2, which draws the picture: try another browser, "
+          "or turn on hardware acceleration (WebGL) in its settings.");
+    return kNoWebGL2;
+  }
   auto context = std::make_unique<Context>(std::make_unique<WebGlPlatform>(webgl_));
   const int w = std::max(Width(), 1), h = std::max(Height(), 1);
   const Result r = context->Init(w, h);

@@ -5,8 +5,8 @@
 
 #include "form/application.h"
 #include "form/fltk/controls_native.h"
-#include "form/fps_overlay.h"
 #include "gfx/egl.h"
+#include "gfx/frame_rate_gl.h"
 #include "gfx/gl_view.h"
 #include "gfx/platform.h"
 
@@ -66,7 +66,7 @@ struct GlView::Window : public Fl_Window {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
     const int top = h() - fh;
     glBlitFramebuffer(0, 0, fw, fh, 0, top, fw, top + fh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    if (view_.ShowsFrameRate()) OverlayFrameRate();
+    if (view_.ShowsFrameRate()) overlay_.Draw(w(), h(), form::Application::Current()->FrameRate());
     eglSwapBuffers(display_.dpy, surface_);
   }
 
@@ -148,49 +148,15 @@ struct GlView::Window : public Fl_Window {
     glClearColor(old[0], old[1], old[2], old[3]);
   }
 
-  // The figure goes into the surface's back buffer only, over the copied frame: the context's
-  // own back buffer (fizz's trails) never holds it. It is drawn in memory, put in a texture and
-  // copied over with rows flipped, which leaves every drawing state as it was.
-  void OverlayFrameRate() {
-    const int scale = form::FrameRateScale(h());
-    const form::OverlayBox box = form::FrameRateBox(w(), h(), scale);
-    if (box.w <= 0 || box.h <= 0) return;
-    overlay_.assign(static_cast<size_t>(box.w) * box.h, 0);
-    form::DrawFrameRate(overlay_.data(), static_cast<size_t>(box.w), box.w, box.h,
-                        form::Application::Current()->FrameRate(), scale);
-    if (overlay_fbo_ == 0) {
-      glGenTextures(1, &overlay_texture_);
-      glGenFramebuffers(1, &overlay_fbo_);
-    }
-    GLint old_texture = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &old_texture);
-    glBindTexture(GL_TEXTURE_2D, overlay_texture_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    // As RGBA bytes, the one layout ES takes as well as desktop GL.
-    for (uint32_t& p : overlay_) p = (p & 0xff00ff00u) | ((p & 0xffu) << 16) | ((p >> 16) & 0xffu);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, box.w, box.h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 overlay_.data());
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(old_texture));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, overlay_fbo_);
-    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
-                           overlay_texture_, 0);
-    // The texture's first row is the box's top; GL counts rows from the bottom.
-    const int top = h() - box.y;
-    glBlitFramebuffer(0, 0, box.w, box.h, box.x, top, box.x + box.w, top - box.h,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  }
-
   GlView& view_;
   bool tried_ = false;  // the display, context and surface were asked for
   egl::Display display_;
   EGLConfig config_ = nullptr;  // the context's
   EGLContext context_ = EGL_NO_CONTEXT;
   EGLSurface surface_ = EGL_NO_SURFACE;
-  unsigned overlay_texture_ = 0;
-  unsigned overlay_fbo_ = 0;
-  std::vector<uint32_t> overlay_;
+  // The figure goes into the surface's back buffer only, over the copied frame: the
+  // context's own back buffer (fizz's trails) never holds it.
+  FrameRateGl overlay_;
   bool passing_up_ = false;
 };
 

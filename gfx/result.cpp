@@ -17,6 +17,8 @@ std::string ResultText(Result r) {
       return "out of memory";
     case kNoDevice:
       return "no 3-D device available";
+    case kNoWebGL2:
+      return "this browser gives the page no WebGL2";
     case kContextLost:
       return "the 3-D context was lost";
   }

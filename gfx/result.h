@@ -16,6 +16,8 @@ constexpr Result kInvalidArg = static_cast<Result>(0x80070057u);
 constexpr Result kOutOfMemory = static_cast<Result>(0x8007000Eu);
 // No OpenGL context could be made for the view (no display, no driver, no framebuffer objects).
 constexpr Result kNoDevice = static_cast<Result>(0xC8770BBDu);
+// The browser gives the page no WebGL2 (the 3-D view in a web page).
+constexpr Result kNoWebGL2 = static_cast<Result>(0x8876086Au);
 // The GL context under the view was rebuilt: device states and the back buffer are gone and
 // the context must be created again.
 constexpr Result kContextLost = static_cast<Result>(0x887601C2u);

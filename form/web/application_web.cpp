@@ -35,6 +35,9 @@ int g_frames_run = 0;
 double g_frame_ms = 0.0;
 double g_present_ms = 0.0;
 double g_first_ms = 0.0;
+// Each frame's cost after the first, so that the benchmark can tell the steady cost from the
+// one-off ones (a shader built, a texture made) by the median and the spread.
+std::vector<double> g_frame_costs;
 Form* g_main = nullptr;
 int g_picture_id = 0;  // the element named "drawing"
 
@@ -83,7 +86,12 @@ int Application::Run(Form& main) {
   emscripten_request_animation_frame_loop(
       [](double, void* self) -> EM_BOOL {
         auto* app = static_cast<Application*>(self);
-        if (!g_main || !g_main->Shown()) return EM_FALSE;
+        if (!g_main) return EM_FALSE;
+        if (!g_main->Shown()) {
+          // Closed (yoyo's Escape): not a dead page, but one that says so.
+          web_page_ended((g_main->Caption() + " has ended.").c_str());
+          return EM_FALSE;
+        }
         app->RunDeferred();
         if (app->idle_waiting_ && g_event_seen) app->idle_waiting_ = false;
         g_event_seen = false;
@@ -99,6 +107,7 @@ int Application::Run(Form& main) {
                             std::to_string(emscripten_get_now()).c_str());
         } else {
           g_frame_ms += spent;
+          if (g_stop_after > 0) g_frame_costs.push_back(spent);
         }
         if (g_stop_after > 0 && g_frames_run >= g_stop_after) {
           // The picture stays as the last frame left it; the page says so for whoever waits.
@@ -109,6 +118,13 @@ int Application::Run(Form& main) {
                             std::to_string(g_present_ms / steady).c_str());
           web_set_attribute(g_picture_id, "data-first-frame-cost-ms",
                             std::to_string(g_first_ms).c_str());
+          std::string costs;
+          char one[32];
+          for (double ms : g_frame_costs) {
+            std::snprintf(one, sizeof one, "%s%.3f", costs.empty() ? "" : " ", ms);
+            costs += one;
+          }
+          web_set_attribute(g_picture_id, "data-frame-costs-ms", costs.c_str());
           web_set_attribute(g_picture_id, "data-last-frame-ms",
                             std::to_string(emscripten_get_now()).c_str());
           web_set_attribute(g_picture_id, "data-stopped", "");
@@ -169,6 +185,8 @@ void FormWindow::Mouse(Form& f, int type, int button, int x, int y) {
       f.SimulateMouseDown(b, x, y);
     } else if (type == web::kMouseMove) {
       f.SimulateMouseMove(x, y);
+    } else if (type == web::kMouseCancel) {
+      f.SimulateMouseUp(MouseButton::Left, x, y);
     } else {
       const bool click = b == MouseButton::Left && f.pressed_left_;
       f.SimulateMouseUp(b, x, y);
@@ -280,13 +298,16 @@ EMSCRIPTEN_KEEPALIVE int form_web_event(int id, int type, int a, int b, int c) {
     case web::kMouseDown:
     case web::kMouseMove:
     case web::kMouseUp:
+    case web::kMouseCancel:
       if (auto* f = dynamic_cast<Form*>(ctl)) FormWindow::Mouse(*f, type, a, b, c);
       return 0;
     case web::kViewport:
-      if (g_follow_window && g_main) g_main->SimulateResize(a, b);
+      if (g_follow_window && g_main) web::FillPage(*g_main);
       return 0;
     case web::kPageKey:
-      if (Form* f = web::TopForm()) return f->HandleKey(a, ShiftState{}) ? 1 : 0;
+      // Tab goes round the top form's tab order, as in a window of its own.
+      if (Form* f = web::TopForm())
+        return (a == kTab ? f->SelectNext(b == 0) : f->HandleKey(a, ShiftState{})) ? 1 : 0;
       return 0;
     case web::kSliderKey:
       if (auto* t = dynamic_cast<TrackBar*>(ctl)) t->UserKey(SliderKey(a));

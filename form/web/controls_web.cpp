@@ -59,7 +59,8 @@ std::string CssFace(const Font& font) {
 }
 
 void ApplyFont(int id, const Font& font) {
-  web_set_font(id, CssFace(font).c_str(), font.height, font.bold, font.italic, font.color);
+  web_set_font(id, CssFace(font).c_str(), std::max(1, Scaled(font.height > 0 ? font.height : 11)),
+               font.bold, font.italic, font.color);
 }
 
 }  // namespace web
@@ -178,7 +179,7 @@ int Container::Inset() const {
 
 Panel::Panel(Container& parent, int left, int top, int width, int height)
     : Container(parent, web::NewElement(parent, web::kPanel)) {
-  SetBounds(left, top, width, height);
+  Place(left, top, width, height);
   web_set_color(widget_->id, color_);
   parent_color_ = true;
   SetBevel(Bevel::Raised);
@@ -202,7 +203,7 @@ void Panel::SetColor(Color color) {
 Label::Label(Container& parent, int left, int top, int width, int height,
              const std::string& caption)
     : Control(parent, web::NewElement(parent, web::kLabel)) {
-  SetBounds(left, top, width, height);
+  Place(left, top, width, height);
   SetFont(Font{});
   SetCaption(caption);
   parent_color_ = true;
@@ -236,7 +237,7 @@ void Label::ParentColorChanged(Color color) {
 RichText::RichText(Container& parent, int left, int top, int width, int height,
                    const std::string& text)
     : Control(parent, web::NewElement(parent, web::kRichText)), text_(text) {
-  SetBounds(left, top, width, height);
+  Place(left, top, width, height);
   web_set_text(widget_->id, text_.c_str());
   SetColor(clWhite);
 }
@@ -253,7 +254,7 @@ void RichText::SetColor(Color color) {
 
 BevelFrame::BevelFrame(Container& parent, int left, int top, int width, int height)
     : Control(parent, web::NewElement(parent, web::kBevel)) {
-  SetBounds(left, top, width, height);
+  Place(left, top, width, height);
 }
 
 // ---- PaintBox ----
@@ -261,7 +262,7 @@ BevelFrame::BevelFrame(Container& parent, int left, int top, int width, int heig
 PaintBox::PaintBox(Container& parent, int left, int top, int width, int height)
     : Control(parent, web::NewElement(parent, web::kPaintBox)) {
   canvas_.Resize(width, height, color_);
-  SetBounds(left, top, width, height);
+  Place(left, top, width, height);
   if (Form* f = FormOf(this)) f->RegisterPaintBox(this);
 }
 

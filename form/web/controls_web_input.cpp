@@ -24,7 +24,7 @@ constexpr Color clBtnFace = Rgb(192, 192, 192);
 Button::Button(Container& parent, int left, int top, int width, int height,
                const std::string& caption)
     : Button(parent, web::NewElement(parent, web::kButton), caption) {
-  SetBounds(left, top, width, height);
+  Place(left, top, width, height);
 }
 
 Button::Button(Container& parent, NativeWidget* widget, const std::string& caption)
@@ -58,7 +58,7 @@ ToggleButton::ToggleButton(Container& parent, int left, int top, int width, int 
                            const std::string& caption, Kind kind)
     : Button(parent, web::NewElement(parent, web::kToggle), caption) {
   widget_->bevel = kind == Kind::Radio;  // radio buttons release their siblings
-  SetBounds(left, top, width, height);
+  Place(left, top, width, height);
 }
 
 bool ToggleButton::Checked() const {
@@ -81,7 +81,7 @@ void ToggleButton::SetChecked(bool checked) {
 
 TrackBar::TrackBar(Container& parent, int left, int top, int width, int height)
     : Control(parent, web::NewElement(parent, web::kTrackBar)) {
-  SetBounds(left, top, width, height);
+  Place(left, top, width, height);
   tab_stop_ = true;
   parent_color_ = true;
   web_set_range(widget_->id, min_, max_, 0);
@@ -108,7 +108,7 @@ CheckBox::CheckBox(Container& parent, int left, int top, int width, int height,
                    const std::string& caption)
     : Control(parent, web::NewElement(parent, web::kCheckBox)) {
   (void)caption;  // the boxes are only as wide as the box: the caption is never seen
-  SetBounds(left, top, width, height);
+  Place(left, top, width, height);
   parent_color_ = true;
   tab_stop_ = true;
   SetFont(Font{});
@@ -140,7 +140,7 @@ std::unordered_map<int, std::string>& EditTexts() {
 
 Edit::Edit(Container& parent, int left, int top, int width, int height, const std::string& text)
     : Control(parent, web::NewElement(parent, web::kEdit)) {
-  SetBounds(left, top, width, height);
+  Place(left, top, width, height);
   tab_stop_ = true;
   Control::SetColor(clWhite);
   SetFont(Font{});

@@ -17,7 +17,7 @@ namespace form {
 
 PixelArea::PixelArea(Container& parent, int left, int top, int width, int height)
     : Control(parent, web::NewElement(parent, web::kPixelArea)) {
-  SetBounds(left, top, width, height);
+  Place(left, top, width, height);
   SetColor(clBlack);
 }
 

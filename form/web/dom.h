@@ -10,6 +10,10 @@ extern "C" {
 void web_form_create(int id);
 void web_form_show(int id, int mode);  // 0 hidden, 1 shown, 2 modal
 void web_set_title(const char* text);
+void web_set_form_title(int id, const char* text);  // the title bar a modal box shows
+void web_page_problem(const char* text);            // a line on the page for a person to read
+void web_page_ended(const char* text);              // the program ended: says so, offers a reload
+double web_device_pixel_ratio();
 void web_set_dom_id(int id, const char* name);
 void web_set_attribute(int id, const char* name, const char* value);
 void web_control_create(int id, int parent, int kind);
@@ -73,9 +77,10 @@ enum Event {
   kMouseDown = 6,  // a form: button a at (b, c)
   kMouseMove = 7,
   kMouseUp = 8,
-  kViewport = 9,    // the browser window is now a x b
-  kPageKey = 10,    // a key (13 Enter, 27 Escape, 0x70 + n Fn+1) pressed anywhere on the page
-  kSliderKey = 11,  // a track bar: 1 line back, 2 line on, 3 page back, 4 page on, 5 home, 6 end
+  kViewport = 9,      // the browser window is now a x b
+  kPageKey = 10,      // a key (9 Tab, b = shift; 13 Enter, 27 Escape, 0x70 + n Fn+1) on the page
+  kSliderKey = 11,    // a track bar: 1 line back, 2 line on, 3 page back, 4 page on, 5 home, 6 end
+  kMouseCancel = 12,  // a form: the browser took the pointer; the left button is let go, no click
 };
 
 }  // namespace form::web

@@ -78,8 +78,8 @@ Form::Form(int client_width, int client_height, const std::string& caption)
   web_form_create(w->id);
   color_ = clBtnFace;
   blank_ = color_;
-  w->width = std::max(client_width, 1);
-  w->height = std::max(client_height, 1);
+  w->width = std::max(Scaled(client_width), 1);
+  w->height = std::max(Scaled(client_height), 1);
   blank_w_ = w->width;
   blank_h_ = w->height;
   web_set_bounds(w->id, 0, 0, w->width, w->height);
@@ -123,7 +123,7 @@ void Form::Maximize() {
   if (web::PagePictureSize(w, h))
     SetPictureSize(w, h);
   else
-    SimulateResize(web_viewport_width(), web_viewport_height());
+    web::FillPage(*this);
 }
 
 void Form::KeepSizeRange() {}
@@ -155,6 +155,21 @@ bool Form::Shown() const {
   return presenter_->shown;
 }
 
+namespace {
+
+// The default button among the controls of `c`, or null.
+Button* DefaultButton(const Container& c) {
+  for (Control* k : c.Children()) {
+    if (auto* b = dynamic_cast<Button*>(k); b && b->Native()->default_button && b->Visible())
+      return b;
+    if (auto* inner = dynamic_cast<const Container*>(k))
+      if (Button* b = DefaultButton(*inner)) return b;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 // The page has no nested event loop: the dialog opens over its backdrop and this returns at
 // once with mrNone; the dialog's buttons and close end it later. Frames go on meanwhile.
 int Form::ShowModal() {
@@ -162,7 +177,13 @@ int Form::ShowModal() {
   modal_ = true;
   presenter_->shown = true;
   web::OpenDialogs().push_back(this);
+  web_set_form_title(widget_->id, caption_.c_str());
   web_form_show(widget_->id, 2);
+  // The keys go to the box: its default button, as a dialog opens, or its first control.
+  if (Button* b = DefaultButton(*this))
+    b->SetFocus();
+  else
+    SelectNext(true);
   Present();  // what the program drew before showing it, should the box outlive its form
   return mrNone;
 }
@@ -188,21 +209,6 @@ void Form::HandleClose() {
   FormWindow::Hide(*this);
   if (OnClose) Fire([&] { OnClose(*this); });
 }
-
-namespace {
-
-// The default button among the controls of `c`, or null.
-Button* DefaultButton(const Container& c) {
-  for (Control* k : c.Children()) {
-    if (auto* b = dynamic_cast<Button*>(k); b && b->Native()->default_button && b->Visible())
-      return b;
-    if (auto* inner = dynamic_cast<const Container*>(k))
-      if (Button* b = DefaultButton(*inner)) return b;
-  }
-  return nullptr;
-}
-
-}  // namespace
 
 bool Form::HandleKey(int key, ShiftState) {
   if (OfferKey(key)) return true;
@@ -240,7 +246,7 @@ void Form::Present() {
   const bool fps = app && app->ShowsFrameRate();
   // Before its canvas is made the form shows its colour, which its element has already.
   if (canvas_made_ && canvas_.TakeDirty())
-    Put(widget_->id, canvas_, fps && !picture_area_, presenter_->out);
+    Put(widget_->id, canvas_, fps && !picture_area_ && !modal_, presenter_->out);  // not a box's
   for (PaintBox* box : paint_boxes_)
     if (box->GetCanvas().TakeDirty())
       Put(box->Native()->id, box->GetCanvas(), fps && picture_area_ == box, presenter_->out);

@@ -19,10 +19,37 @@ mergeInto(LibraryManager.library, {
       var r = color & 255, g = (color >> 8) & 255, b = (color >> 16) & 255;
       return 'rgb(' + r + ',' + g + ',' + b + ')';
     },
-    // Client coordinates of a pointer event within the form element `el`.
+    // Client coordinates of a pointer event within the form element `el`, in the form's own
+    // pixels (the page shows them zoomed: web_set_zoom).
     at: function(el, e) {
       var r = el.getBoundingClientRect();
-      return [Math.floor(e.clientX - r.left), Math.floor(e.clientY - r.top)];
+      var z = el.fwZoom || 1;
+      return [Math.floor((e.clientX - r.left) / z), Math.floor((e.clientY - r.top) / z)];
+    },
+    // How long a still finger waits before it is the right button, and how far it may stray.
+    longPressMs: 500,
+    longPressSlop: 10,
+    // A line on the page saying what went wrong, for a person to read (the console is not
+    // looked at): under the form, closed by its button.
+    problem: function(text) {
+      var box = document.getElementById('problems');
+      if (!box) {
+        box = document.createElement('div');
+        box.id = 'problems';
+        box.setAttribute('role', 'alert');
+        document.body.appendChild(box);
+      }
+      var line = document.createElement('div');
+      line.className = 'problem';
+      var words = document.createElement('span');
+      words.textContent = text;
+      var close = document.createElement('button');
+      close.textContent = '\u00d7';
+      close.title = 'Close';
+      close.addEventListener('click', function() { box.removeChild(line); });
+      line.appendChild(words);
+      line.appendChild(close);
+      box.appendChild(line);
     },
     leftOpen: [],  // boxes left open by their program, the last on top
     dismiss: function(host) {
@@ -44,6 +71,34 @@ mergeInto(LibraryManager.library, {
       var p = {gl: gl, lost: false};
       FW.glSetUp(p);
       return p;
+    },
+    // The form's pixels are the device's (its controls scaled by devicePixelRatio as on a
+    // desktop of many dots per inch); a form wider than the page is shown smaller as a whole,
+    // to the page's width.
+    fit: function(el) {
+      var w = parseFloat(el.style.width) || 0;
+      var z = 1 / (window.devicePixelRatio || 1);
+      if (w * z > window.innerWidth && w > 0) z = window.innerWidth / w;
+      el.fwZoom = z;
+      el.fwWindow.style.zoom = z;
+      var t = el.fwTitle.style, s = window.devicePixelRatio || 1;
+      t.fontSize = 11 * s + 'px';
+      t.padding = 3 * s + 'px ' + 4 * s + 'px';
+    },
+    // Wrapped text that the page's font makes longer than its box is set closer, then
+    // smaller, until it fits, as the desktop's text fits its box. Only shown text has a size.
+    fitTexts: function(root) {
+      root.querySelectorAll('.label.wrap, .richtext').forEach(function(el) {
+        var s = el.style;
+        if (el.fwFontSize === undefined) el.fwFontSize = parseFloat(s.fontSize) || 11;
+        s.lineHeight = '';
+        s.fontSize = el.fwFontSize + 'px';
+        var over = function() { return el.scrollHeight > el.clientHeight + 1; };
+        if (!el.clientHeight || !over()) return;
+        s.lineHeight = '1.1';
+        for (var size = el.fwFontSize; over() && size > el.fwFontSize * 0.7; size *= 0.96)
+          s.fontSize = size + 'px';
+      });
     },
     // A fresh start on a new or restored context.
     glSetUp: function(p) {
@@ -141,11 +196,38 @@ mergeInto(LibraryManager.library, {
     el.appendChild(canvas);
     el.fwCanvas = canvas;
     el.fwBackdrop = host;
-    host.appendChild(el);
+    // The window: the form under its title bar (shown for a modal box), zoomed as a whole.
+    var win = document.createElement('div');
+    win.className = 'window';
+    var title = document.createElement('div');
+    title.className = 'title';
+    win.appendChild(title);
+    win.appendChild(el);
+    el.fwWindow = win;
+    el.fwTitle = title;
+    host.appendChild(win);
     FW.els[id] = el;
     document.body.appendChild(host);
     var pressed = false;
     var onClient = function(e) { return e.target === el || e.target === canvas; };
+    // A finger is the mouse with its left button held; held still for a while it is the right
+    // button instead (its left press taken back, not clicked); a pointer the browser cancels
+    // lets go of the button without a click.
+    var touch = null;  // {pointerId, cx, cy, start, timer, still, long}
+    var endTouch = function() {
+      if (touch) clearTimeout(touch.timer);
+      touch = null;
+    };
+    var longPress = function(t) {
+      if (touch !== t || !pressed || !t.still || t.long) return;
+      t.long = true;
+      var at = FW.at(el, {clientX: t.cx, clientY: t.cy});
+      pressed = false;
+      FW.send(id, 12, 0, at[0], at[1]);
+      FW.lastPress = {id: id, button: 1, x: at[0], y: at[1], cx: t.cx, cy: t.cy};
+      FW.send(id, 6, 1, at[0], at[1]);
+      FW.send(id, 8, 1, at[0], at[1]);
+    };
     el.addEventListener('pointerdown', function(e) {
       if (!onClient(e)) return;
       var p = FW.at(el, e);
@@ -155,19 +237,44 @@ mergeInto(LibraryManager.library, {
         pressed = true;
         el.setPointerCapture(e.pointerId);
       }
+      if (e.pointerType != 'mouse' && FW.buttonOf(e) == 0 && !touch) {
+        var t = touch = {pointerId: e.pointerId, cx: e.clientX, cy: e.clientY,
+                         start: e.timeStamp, still: true, long: false};
+        t.timer = setTimeout(function() { longPress(t); }, FW.longPressMs);
+      }
       FW.send(id, 6, FW.buttonOf(e), p[0], p[1]);
       e.preventDefault();
     });
     el.addEventListener('pointermove', function(e) {
+      if (touch && touch.pointerId == e.pointerId) {
+        if (touch.long) return;
+        if (Math.abs(e.clientX - touch.cx) > FW.longPressSlop ||
+            Math.abs(e.clientY - touch.cy) > FW.longPressSlop)
+          touch.still = false;
+      }
       if (!pressed && !onClient(e)) return;
       var p = FW.at(el, e);
       FW.send(id, 7, 0, p[0], p[1]);
     });
     el.addEventListener('pointerup', function(e) {
+      if (touch && touch.pointerId == e.pointerId) {
+        // A busy page may see the lift before its timer: the time held decides.
+        if (e.timeStamp - touch.start >= FW.longPressMs) longPress(touch);
+        var wasLong = touch.long;
+        endTouch();
+        if (wasLong) return;
+      }
       if (!pressed && !onClient(e)) return;
       if (FW.buttonOf(e) == 0) pressed = false;
       var p = FW.at(el, e);
       FW.send(id, 8, FW.buttonOf(e), p[0], p[1]);
+    });
+    el.addEventListener('pointercancel', function(e) {
+      if (touch && touch.pointerId == e.pointerId) endTouch();
+      if (!pressed) return;
+      pressed = false;
+      var p = FW.at(el, e);
+      FW.send(id, 12, 0, p[0], p[1]);
     });
     el.addEventListener('contextmenu', function(e) { e.preventDefault(); });
   },
@@ -176,9 +283,35 @@ mergeInto(LibraryManager.library, {
   web_form_show__deps: ['$FW'],
   web_form_show: function(id, mode) {
     FW.els[id].fwBackdrop.className = ['host', 'host shown', 'host modal'][mode];
+    if (mode) FW.fitTexts(FW.els[id]);
   },
 
   web_set_title: function(text) { document.title = UTF8ToString(text); },
+
+  // The caption in a form's title bar, which a modal box shows.
+  web_set_form_title__deps: ['$FW'],
+  web_set_form_title: function(id, text) { FW.els[id].fwTitle.textContent = UTF8ToString(text); },
+
+  // A problem said on the page, in a line a person reads.
+  web_page_problem__deps: ['$FW'],
+  web_page_problem: function(text) { FW.problem(UTF8ToString(text)); },
+
+  // The program ended: the page says so over what it left and offers to start it again.
+  web_page_ended: function(text) {
+    var box = document.createElement('div');
+    box.id = 'ended';
+    var words = document.createElement('p');
+    words.textContent = UTF8ToString(text);
+    var again = document.createElement('button');
+    again.textContent = 'Start again';
+    again.addEventListener('click', function() { window.location.reload(); });
+    box.appendChild(words);
+    box.appendChild(again);
+    document.body.appendChild(box);
+    again.focus();
+  },
+
+  web_device_pixel_ratio: function() { return window.devicePixelRatio || 1; },
 
   // The id an element is found by from outside (the drawing canvas: "drawing").
   web_set_dom_id__deps: ['$FW'],
@@ -288,11 +421,13 @@ mergeInto(LibraryManager.library, {
 
   web_set_bounds__deps: ['$FW'],
   web_set_bounds: function(id, left, top, width, height) {
-    var s = FW.els[id].style;
+    var el = FW.els[id];
+    var s = el.style;
     s.left = left + 'px';
     s.top = top + 'px';
     s.width = width + 'px';
     s.height = height + 'px';
+    if (el.fwWindow) FW.fit(el);
   },
 
   web_set_visible__deps: ['$FW'],
@@ -330,6 +465,7 @@ mergeInto(LibraryManager.library, {
     s.fontWeight = bold ? 'bold' : 'normal';
     s.fontStyle = italic ? 'italic' : 'normal';
     s.color = FW.css(color);
+    FW.els[id].fwFontSize = height;
   },
 
   web_set_color__deps: ['$FW'],
@@ -487,9 +623,27 @@ mergeInto(LibraryManager.library, {
   web_listen_page__deps: ['$FW'],
   web_listen_page: function(id) {
     window.addEventListener('resize', function() {
+      for (var k in FW.els)
+        if (FW.els[k].fwWindow) FW.fit(FW.els[k]);
       FW.send(id, 9, window.innerWidth, window.innerHeight);
     });
     window.addEventListener('keydown', function(e) {
+      // Tab goes round the controls of the form on top (a modal box keeps the focus); in a
+      // box left open, round its buttons.
+      if (e.key == 'Tab' && !e.ctrlKey && !e.altKey && !e.metaKey) {
+        e.preventDefault();
+        if (!FW.leftOpen.length) {
+          FW.send(id, 10, 9, e.shiftKey ? 1 : 0);
+          return;
+        }
+        var ring = Array.prototype.slice.call(
+            FW.leftOpen[FW.leftOpen.length - 1].querySelectorAll('button:not([disabled])'));
+        if (!ring.length) return;
+        var i = ring.indexOf(document.activeElement);
+        var n = i < 0 ? 0 : (i + (e.shiftKey ? ring.length - 1 : 1)) % ring.length;
+        ring[n].focus();
+        return;
+      }
       var f = /^F([1-9]|1[0-2])$/.exec(e.key);
       var code = e.key == 'Enter' ? 13 : e.key == 'Escape' ? 27 : f ? 0x6f + (f[1] | 0) : 0;
       if (FW.leftOpen.length) {

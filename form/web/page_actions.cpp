@@ -9,6 +9,7 @@
 #include "form/form.h"
 #include "form/icon.h"
 #include "form/picture_name.h"
+#include "form/web/dom.h"
 #include "form/web/page_extras.h"
 #include "form/web/web_controls.h"
 
@@ -43,7 +44,7 @@ std::string Form::SavePicture() {
 namespace web {
 
 void ShowPageMessage(const std::string& text) {
-  web_page_message(text.c_str());
+  web_page_problem(text.c_str());
 }
 
 }  // namespace web

@@ -10,7 +10,6 @@
 extern "C" {
 char* web_url_query();                      // the address's query with its '?', malloc'd
 void web_replace_query(const char* query);  // without '?'; the history entry is replaced
-void web_page_message(const char* text);    // a line over the page; "" takes it away
 // Offers `width` x `height` pixels (0x00RRGGBB) as a PNG download named `name`.
 void web_download_picture(const uint32_t* pixels, int width, int height, const char* name);
 void web_full_screen(int on);  // the page full screen, or back

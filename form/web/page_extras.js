@@ -1,6 +1,6 @@
-// The page around a toy's form (form/web/page_extras.h): the address's query, the line for
-// problems, the picture as a download, full screen, the tab's icon, and the bar of controls
-// that toy.html holds (the index, Save, Full screen). Linked with --js-library.
+// The page around a toy's form (form/web/page_extras.h): the address's query, the picture as
+// a download, full screen, the tab's icon, and the bar of controls that toy.html holds (the
+// index, Save, Full screen). Linked with --js-library.
 mergeInto(LibraryManager.library, {
   web_url_query: function() {
     var q = window.location.search;
@@ -14,19 +14,6 @@ mergeInto(LibraryManager.library, {
     var q = UTF8ToString(query);
     var url = window.location.pathname + (q ? '?' + q : '') + window.location.hash;
     window.history.replaceState(window.history.state, '', url);
-  },
-
-  web_page_message: function(text) {
-    var t = UTF8ToString(text);
-    var line = document.querySelector('.page-message');
-    if (!line) {
-      line = document.createElement('p');
-      line.className = 'page-message';
-      line.setAttribute('role', 'alert');
-      document.body.appendChild(line);
-    }
-    line.textContent = t;
-    line.hidden = !t;
   },
 
   // The pixels go onto a canvas of their own, exactly (opaque, no colour management on a

@@ -44,6 +44,9 @@ Form* MainForm();
 void SetUpPage(Form& main, int picture_id, bool follow_window, int stop_after);
 // The picture's size the page's address gives (?size); false when it gives none.
 bool PagePictureSize(int& width, int& height);
+// Sizes `main` to fill the browser window: its width in device pixels, or the form's least
+// width when that is more (the page then shows it smaller), its height to the window's bottom.
+void FillPage(Form& main);
 
 }  // namespace web
 }  // namespace form

@@ -68,7 +68,7 @@ test('settings in the address draw what the same command line draws, bit for bit
       const got = readPng(await stoppedPicture(p));
       assert.strictEqual(differing(got, want, BAND[c.toy]), 0);
       assert.deepStrictEqual(p.problems, []);
-      assert.strictEqual(await p.$('.page-message:not([hidden])'), null);
+      assert.strictEqual(await p.$('#problems .problem'), null);
       await p.close();
     });
   }
@@ -76,12 +76,12 @@ test('settings in the address draw what the same command line draws, bit for bit
 
 test('bad values in the address are named on the page and the rest applies', async () => {
   const p = await site.page('vorn.html?size=300x200&twist=abc&dots=5000&bogus&linked=1');
-  await p.waitForSelector('.page-message');
-  const line = await p.$eval('.page-message', (e) => e.textContent);
+  await p.waitForSelector('#problems .problem');
+  const line = await p.$eval('#problems .problem', (e) => e.textContent);
   for (const part of ["twist needs a number from 0 to 6, got 'abc'", "'bogus' is not an option",
                       'linked takes no value'])
     assert.ok(line.includes(part), line);
-  const shown = await p.$eval('.page-message', (e) => {
+  const shown = await p.$eval('#problems .problem', (e) => {
     const r = e.getBoundingClientRect();
     return r.width > 100 && r.height > 10 && getComputedStyle(e).visibility === 'visible';
   });

@@ -351,3 +351,212 @@ test('curlicue: START begins new trees on a clean picture', async () => {
   assert.ok(fresh < grown / 10, `${fresh} white pixels after START, ${grown} before`);
   await p.close();
 });
+
+const PHONE = {width: 390, height: 844, isMobile: true, hasTouch: true};
+
+// A touch of one finger through the browser's input, as a phone's screen gives it.
+async function touch(cdp, type, x, y) {
+  await cdp.send('Input.dispatchTouchEvent',
+                 {type, touchPoints: type === 'touchEnd' || type === 'touchCancel' ? [] : [{x, y}]});
+}
+
+test('vorn on a phone: the form fits the width and a finger is the mouse', async () => {
+  const p = await site.page('vorn.html', PHONE);
+  await p.waitForSelector('canvas#drawing');
+  await frames(p, 3);
+  // The whole form within the phone's width, its buttons large enough for a finger.
+  const layout = await p.evaluate(() => {
+    const huh = [...document.querySelectorAll('button')].find((b) => b.textContent === 'Huh ?');
+    const form = document.querySelector('canvas#drawing').getBoundingClientRect();
+    return {meta: !!document.querySelector('meta[name=viewport]'), width: form.width,
+            bottom: form.bottom, scroll: document.documentElement.scrollWidth,
+            button: huh.getBoundingClientRect().height};
+  });
+  assert.ok(layout.meta);
+  assert.ok(layout.width > 380 && layout.width <= 390, `form ${layout.width} wide`);
+  assert.ok(layout.bottom > 830 && layout.bottom <= 845, `form ends at ${layout.bottom}`);
+  assert.ok(layout.scroll <= 390, `page ${layout.scroll} wide`);
+  assert.ok(layout.button >= 12, `buttons ${layout.button} tall`);
+
+  // Where the attractor is on the page, and whether the button holds it.
+  const attractor = () => p.evaluate(() => {
+    const c = document.querySelector('canvas#drawing');
+    const r = c.getBoundingClientRect(), z = r.width / c.width;
+    return {x: r.left + Module._vorn_attractor(0) * z, y: r.top + Module._vorn_attractor(1) * z,
+            held: Module._vorn_attractor(2)};
+  });
+  await p.evaluate(() => {
+    window.cancels = 0;
+    window.addEventListener('pointercancel', () => ++window.cancels, true);
+  });
+  const cdp = await p.createCDPSession();
+  await touch(cdp, 'touchStart', 100, 300);
+  for (let i = 1; i <= 10; ++i) await touch(cdp, 'touchMove', 100 + 15 * i, 300 + 30 * i);
+  await frames(p, 3);
+  const dragged = await attractor();
+  assert.ok(Math.abs(dragged.x - 250) < 3 && Math.abs(dragged.y - 600) < 3,
+            `attractor at ${dragged.x}, ${dragged.y} after a drag to 250, 600`);
+  assert.strictEqual(dragged.held, 1);
+  assert.strictEqual(await p.evaluate(() => window.cancels), 0, 'the browser took the drag');
+  // A pointer the browser cancels lets go: moves no longer pull the attractor.
+  await touch(cdp, 'touchCancel');
+  await frames(p, 2);
+  assert.strictEqual((await attractor()).held, 0);
+
+  // A long press is the right button: vorn stops its dots.
+  await touch(cdp, 'touchStart', 200, 500);
+  await new Promise((resolve) => setTimeout(resolve, 900));
+  await touch(cdp, 'touchEnd');
+  await frames(p, 3);
+  const paused = JSON.stringify(await canvasPixels(p));
+  await frames(p, 10);
+  assert.strictEqual(JSON.stringify(await canvasPixels(p)), paused, 'the dots went on');
+  assert.strictEqual((await attractor()).held, 0);
+  assert.deepStrictEqual(p.problems, []);
+  await p.close();
+});
+
+test('at device scale 2 a dot is one device pixel and white stays white', async () => {
+  const at = async (scale) => {
+    const p = await site.page('idler.html?seed=5', {width: 600, height: 500, deviceScaleFactor: scale});
+    await p.waitForSelector('canvas#drawing');
+    await frames(p, 5);
+    const sizes = await p.evaluate(() => {
+      const c = document.querySelector('canvas#drawing');
+      const r = c.getBoundingClientRect();
+      const box = document.querySelector('input[type=checkbox]').getBoundingClientRect();
+      return {backing: [c.width, c.height], css: [r.width, r.height], left: r.left, top: r.top,
+              control: box.height};
+    });
+    const shot = readPng(await p.screenshot({type: 'png'}));
+    await p.close();
+    return {sizes, shot};
+  };
+  const one = await at(1), two = await at(2);
+  const {backing, css} = two.sizes;
+  assert.deepStrictEqual(backing, [2 * css[0], 2 * css[1]]);
+  // The controls keep their size on the page; the picture has twice the pixels.
+  assert.ok(Math.abs(two.sizes.control - one.sizes.control) <= 1,
+            `controls ${two.sizes.control} against ${one.sizes.control} tall`);
+  // The screenshot's pixels over the picture: the specks as bright as drawn.
+  const {width, pixels} = two.shot;
+  let brightest = 0;
+  for (let y = 2 * two.sizes.top; y < 2 * (two.sizes.top + css[1]) - 1; ++y)
+    for (let x = 2 * two.sizes.left; x < 2 * (two.sizes.left + css[0]) - 1; ++x)
+      brightest = Math.max(brightest, pixels[y * width + x] & 255);
+  assert.strictEqual(brightest, 255);
+  let white = 0;
+  for (const v of two.shot.pixels) white += v === 0xffffff;
+  assert.ok(white >= 900, `${white} white device pixels`);
+});
+
+test('a modal box keeps the keys, shows its title and focuses its default button', async (t) => {
+  const cases = [
+    {toy: 'vorn', open: async (p) => {
+      const help = await p.evaluateHandle(
+          () => [...document.querySelectorAll('button')].find((b) => b.textContent === 'Huh ?'));
+      await help.click();
+    }, title: 'Ooby Blabby', button: 'Cool.'},
+    {toy: 'yoyo', open: (p) => p.keyboard.press('F1'), title: 'About yoyo', button: 'OK'},
+  ];
+  for (const c of cases) {
+    await t.test(c.toy, async () => {
+      const p = await site.page(`${c.toy}.html?size=300x300`);
+      await p.waitForSelector('canvas#drawing');
+      await frames(p, 3);
+      await c.open(p);
+      await p.waitForSelector('.host.modal');
+      await frames(p, 2);
+      const focus = () => p.evaluate(() => {
+        const a = document.activeElement;
+        return {inside: !!a.closest('.host.modal'), text: a.textContent};
+      });
+      assert.strictEqual(await p.$eval('.host.modal .title', (e) => e.textContent), c.title);
+      assert.ok(await p.$eval('.host.modal .title', (e) => e.getBoundingClientRect().height > 8));
+      assert.deepStrictEqual(await focus(), {inside: true, text: c.button});
+      for (const key of ['Tab', 'Tab', 'Tab', 'Tab', 'Tab']) {
+        await p.keyboard.press(key);
+        assert.ok((await focus()).inside, `${key} left the box`);
+      }
+      await p.keyboard.down('Shift');
+      for (let i = 0; i < 4; ++i) {
+        await p.keyboard.press('Tab');
+        assert.ok((await focus()).inside, 'Shift+Tab left the box');
+      }
+      await p.keyboard.up('Shift');
+      // Its text fits its box, to the last word.
+      const cut = await p.$$eval('.host.modal .label, .host.modal .richtext',
+                                 (ls) => ls.filter((l) => l.scrollHeight > l.clientHeight + 1 ||
+                                                          l.scrollWidth > l.clientWidth + 1)
+                                           .map((l) => l.textContent));
+      assert.deepStrictEqual(cut, []);
+      assert.deepStrictEqual(p.problems, []);
+      await p.close();
+    });
+  }
+});
+
+test('yoyo: Escape ends it with a page that says so and starts it again', async () => {
+  const p = await site.page('yoyo.html?size=300x300');
+  await p.waitForSelector('canvas#drawing');
+  await frames(p, 3);
+  await p.keyboard.press('Escape');
+  const ended = await p.waitForSelector('#ended');
+  assert.match(await ended.evaluate((e) => e.textContent), /yoyo has ended/);
+  const again = await p.waitForSelector('#ended ::-p-text(Start again)');
+  await Promise.all([p.waitForNavigation(), again.click()]);
+  await p.waitForSelector('canvas#drawing');
+  assert.strictEqual(await p.$('#ended'), null);
+  assert.deepStrictEqual(p.problems, []);
+  await p.close();
+});
+
+test('the page says what went wrong in a line a person reads', async (t) => {
+  const refuseWebGL2 = () => {
+    const get = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function(kind, ...rest) {
+      return kind === 'webgl2' ? null : get.call(this, kind, ...rest);
+    };
+  };
+  const cases = [
+    {address: 'yoyo.html', before: refuseWebGL2, says: /no WebGL2/},
+    {address: 'fizz.html', before: refuseWebGL2, says: /no WebGL2/},
+    {address: 'vorn.html?size=abc', says: /\?size=abc was ignored/},
+  ];
+  for (const c of cases) {
+    await t.test(c.address, async () => {
+      const p = await site.page(c.address, undefined, c.before);
+      const line = await p.waitForSelector('#problems .problem');
+      const shown = await line.evaluate((e) => ({text: e.textContent, height: e.offsetHeight,
+                                                 size: parseFloat(getComputedStyle(e).fontSize)}));
+      assert.match(shown.text, c.says);
+      assert.ok(shown.height > 0 && shown.size >= 12);
+      assert.doesNotMatch(await p.evaluate(() => document.body.innerText), /reference rasterizer/);
+      await p.close();
+    });
+  }
+});
+
+test('?fps shows the frame rate in the corner of the 3-D pages too', async (t) => {
+  for (const toy of ['fizz', 'yoyo']) {
+    await t.test(toy, async () => {
+      const picture = async (query) => {
+        const p = await site.page(`${toy}.html?frames=3&size=240x200${query}`);
+        const got = readPng(await stoppedPicture(p));
+        assert.deepStrictEqual(p.problems, []);
+        await p.close();
+        return got;
+      };
+      const plain = await picture(''), fps = await picture('&fps');
+      // The figure differs from the picture only in the bottom-left corner.
+      let inCorner = 0, elsewhere = 0;
+      for (let i = 0; i < plain.pixels.length; ++i) {
+        if (plain.pixels[i] === fps.pixels[i]) continue;
+        const x = i % plain.width, y = Math.floor(i / plain.width);
+        if (x < plain.width / 2 && y > plain.height / 2) ++inCorner; else ++elsewhere;
+      }
+      assert.ok(inCorner > 20, `${inCorner} pixels of the figure`);
+      assert.strictEqual(elsewhere, 0);
+    });
+  }
+});
