@@ -11,4 +11,4 @@
 const std::vector<form::Setting>& Settings();
 // Applies opt.settings in the order given; the new values of fields take effect together at
 // the end, as Enter in a field makes them.
-void ApplySettings(TForm1& form, const form::Options& opt);
+void ApplySettings(curlicue::TForm1& form, const form::Options& opt);

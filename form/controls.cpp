@@ -214,14 +214,6 @@ void Edit::Callback(void* self) {
 
 // ---- Timer ----
 
-void Timer::SetInterval(int ms) {
-  interval_ms_ = std::max(ms, 1);
-  if (enabled_) {
-    SetEnabled(false);
-    SetEnabled(true);
-  }
-}
-
 void Timer::Tick() {
   Fire([this] {
     if (OnTimer) OnTimer(*this);

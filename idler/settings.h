@@ -10,4 +10,4 @@
 // The settings, with the ranges of the controls they set.
 const std::vector<form::Setting>& Settings();
 // Applies opt.settings in the order given.
-void ApplySettings(TForm1& form, const form::Options& opt);
+void ApplySettings(idler::TForm1& form, const form::Options& opt);

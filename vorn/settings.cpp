@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+using vorn::TForm1;
+
 const std::vector<form::Setting>& Settings() {
   using K = form::Setting::Kind;
   static const std::vector<form::Setting> settings = {

@@ -5,6 +5,8 @@
 #include "form/web/page.h"
 #include "idler/tform1.h"
 
+using idler::TForm1;
+
 int main() {
   const form::web::PageOptions options = form::web::ReadPageOptions();
   // The page lives on after main returns: the program's objects live as long.

@@ -4,6 +4,8 @@
 #include "vorn/tform1.h"
 #include "vorn/tokbottomdlg.h"
 
+using vorn::TForm1;
+
 int main() {
   const form::web::PageOptions options = form::web::ReadPageOptions();
   // The page lives on after main returns: the program's objects live as long.

@@ -3,6 +3,11 @@
 // Linked with --js-library; the C++ side is form/web/dom.h.
 mergeInto(LibraryManager.library, {
   $FW: {
+    // Element kinds and event types, numbered and named as in dom.h.
+    kPanel: 0, kLabel: 1, kButton: 2, kToggle: 3, kTrackBar: 4, kCheckBox: 5, kEdit: 6,
+    kPaintBox: 7, kRichText: 8, kBevel: 9, kPixelArea: 10,
+    kClick: 1, kInput: 2, kToggled: 3, kKeyPress: 5, kMouseDown: 6, kMouseMove: 7, kMouseUp: 8,
+    kViewport: 9, kPageKey: 10, kSliderKey: 11,
     els: {},
     // Calls the C++ side; a handler that throws is shown on the console, the page goes on.
     send: function(id, type, a, b, c) {
@@ -155,19 +160,19 @@ mergeInto(LibraryManager.library, {
         pressed = true;
         el.setPointerCapture(e.pointerId);
       }
-      FW.send(id, 6, FW.buttonOf(e), p[0], p[1]);
+      FW.send(id, FW.kMouseDown, FW.buttonOf(e), p[0], p[1]);
       e.preventDefault();
     });
     el.addEventListener('pointermove', function(e) {
       if (!pressed && !onClient(e)) return;
       var p = FW.at(el, e);
-      FW.send(id, 7, 0, p[0], p[1]);
+      FW.send(id, FW.kMouseMove, 0, p[0], p[1]);
     });
     el.addEventListener('pointerup', function(e) {
       if (!pressed && !onClient(e)) return;
       if (FW.buttonOf(e) == 0) pressed = false;
       var p = FW.at(el, e);
-      FW.send(id, 8, FW.buttonOf(e), p[0], p[1]);
+      FW.send(id, FW.kMouseUp, FW.buttonOf(e), p[0], p[1]);
     });
     el.addEventListener('contextmenu', function(e) { e.preventDefault(); });
   },
@@ -193,37 +198,38 @@ mergeInto(LibraryManager.library, {
     (el.fwCanvas || el).setAttribute(UTF8ToString(name), UTF8ToString(value));
   },
 
-  // kind: 0 panel, 1 label, 2 button, 3 toggle, 4 track bar, 5 check box, 6 edit,
-  // 7 paint box, 8 rich text, 9 bevel, 10 pixel area.
+  // kind: one of FW's kinds, as dom.h's Kind.
   web_control_create__deps: ['$FW'],
   web_control_create: function(id, parent, kind) {
     var el;
     switch (kind) {
-      case 2:
-      case 3:
+      case FW.kButton:
+      case FW.kToggle:
         el = document.createElement('button');
-        el.addEventListener('click', function() { FW.send(id, 1); });
+        el.addEventListener('click', function() { FW.send(id, FW.kClick); });
         break;
-      case 4:
+      case FW.kTrackBar:
         el = document.createElement('input');
         el.type = 'range';
         el.step = 1;
-        el.addEventListener('input', function() { FW.send(id, 2, el.valueAsNumber); });
+        el.addEventListener('input', function() { FW.send(id, FW.kInput, el.valueAsNumber); });
         el.addEventListener('keydown', function(e) {
           var k = {ArrowLeft: 1, ArrowDown: 2, ArrowRight: 2, ArrowUp: 1, PageUp: 3,
                    PageDown: 4, Home: 5, End: 6}[e.key];
           if (k) {
             e.preventDefault();
-            FW.send(id, 11, k);
+            FW.send(id, FW.kSliderKey, k);
           }
         });
         break;
-      case 5:
+      case FW.kCheckBox:
         el = document.createElement('input');
         el.type = 'checkbox';
-        el.addEventListener('change', function() { FW.send(id, 3, el.checked ? 1 : 0); });
+        el.addEventListener('change', function() {
+          FW.send(id, FW.kToggled, el.checked ? 1 : 0);
+        });
         break;
-      case 6:
+      case FW.kEdit:
         el = document.createElement('input');
         el.type = 'text';
         el.spellcheck = false;
@@ -232,12 +238,12 @@ mergeInto(LibraryManager.library, {
         el.addEventListener('keydown', function(e) {
           if (e.ctrlKey || e.altKey || e.metaKey) return;
           var c = e.key == 'Enter' ? 13 : e.key.length == 1 ? e.key.charCodeAt(0) : 0;
-          if (c && c < 256 && FW.send(id, 5, c)) e.preventDefault();
+          if (c && c < 256 && FW.send(id, FW.kKeyPress, c)) e.preventDefault();
         });
         el.addEventListener('input', function() { FW.sendText(id, el.value); });
         break;
-      case 7:
-      case 10:
+      case FW.kPaintBox:
+      case FW.kPixelArea:
         el = document.createElement('canvas');
         el.fwCanvas = el;
         break;
@@ -469,7 +475,7 @@ mergeInto(LibraryManager.library, {
       item.addEventListener('click', function() {
         close();
         Module['_form_web_menu_choice'](i);
-        FW.send(press.id, 6, press.button, press.x, press.y);
+        FW.send(press.id, FW.kMouseDown, press.button, press.x, press.y);
         Module['_form_web_menu_choice'](-1);
       });
       menu.appendChild(item);
@@ -487,7 +493,7 @@ mergeInto(LibraryManager.library, {
   web_listen_page__deps: ['$FW'],
   web_listen_page: function(id) {
     window.addEventListener('resize', function() {
-      FW.send(id, 9, window.innerWidth, window.innerHeight);
+      FW.send(id, FW.kViewport, window.innerWidth, window.innerHeight);
     });
     window.addEventListener('keydown', function(e) {
       var f = /^F([1-9]|1[0-2])$/.exec(e.key);
@@ -498,7 +504,7 @@ mergeInto(LibraryManager.library, {
         if (code) e.preventDefault();
         return;
       }
-      if (code && FW.send(id, 10, code)) e.preventDefault();
+      if (code && FW.send(id, FW.kPageKey, code)) e.preventDefault();
     });
   },
 
