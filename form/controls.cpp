@@ -4,6 +4,8 @@
 #include "form/controls.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 
 #include "form/application.h"
 #include "form/controls_shared.h"
@@ -203,6 +205,48 @@ bool Edit::Refuses(const char* text, int length, bool pasted) const {
   for (int i = 0; i < length; ++i)
     if (text[i] < '0' || text[i] > '9') return true;
   return false;
+}
+
+void Edit::UserType(const std::string& typed) {
+  if (typed.size() == 1) return UserType(typed[0]);
+  if (typed.empty() || Refuses(typed.data(), static_cast<int>(typed.size()), false)) return;
+  ShowTyped(Text() + typed);
+  Callback(this);
+}
+
+void Edit::UserType(char key) {
+  if (OnKeyPress) {
+    Fire([&] { OnKeyPress(*this, key); });
+    if (key == 0) return;
+  }
+  if (key == 13) return;
+  // Backspace edits a digits-only field too, as its key does.
+  if (Refuses(&key, 1, false)) return;
+  std::string t = Text();
+  if (key == 8) {
+    if (!t.empty()) t.pop_back();
+  } else {
+    t += key;
+  }
+  ShowTyped(t);
+  Callback(this);
+}
+
+void PixelArea::ShowColor() {
+  const uint32_t native = Canvas::ToNative(color_);
+  Show([native](uint32_t* rows, size_t stride, int w, int h) {
+    for (int y = 0; y < h; ++y) std::fill_n(rows + y * stride, w, native);
+  });
+}
+
+FontFamily FamilyOf(const Font& font) {
+  std::string name = font.name;
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  // "MS Sans Serif", "Verdana", "Small Fonts", "Arial", ... are sans.
+  if (name.find("times") != std::string::npos || name.find("serif") == 0) return FontFamily::kSerif;
+  if (name.find("courier") != std::string::npos) return FontFamily::kMono;
+  return FontFamily::kSans;
 }
 
 void Edit::Callback(void* self) {

@@ -286,6 +286,8 @@ class Edit : public Control {
   bool OfferKey(char key);
   // Whether a digits-only field refuses `text`, typed by one key or `pasted`.
   bool Refuses(const char* text, int length, bool pasted) const;
+  // The backend's: the field shows `text` (no event).
+  void ShowTyped(const std::string& text);
   bool digits_only_ = false;
 };
 
