@@ -232,6 +232,14 @@ void Edit::UserType(char key) {
   Callback(this);
 }
 
+PaintBox::~PaintBox() {
+  if (Form* f = FormOf(this)) f->UnregisterPaintBox(this);
+}
+
+void PaintBox::SetColor(Color color) {
+  color_ = color;
+}
+
 void PixelArea::ShowColor() {
   const uint32_t native = Canvas::ToNative(color_);
   Show([native](uint32_t* rows, size_t stride, int w, int h) {

@@ -267,12 +267,4 @@ PaintBox::PaintBox(Container& parent, int left, int top, int width, int height)
   if (Form* f = FormOf(this)) f->RegisterPaintBox(this);
 }
 
-PaintBox::~PaintBox() {
-  if (Form* f = FormOf(this)) f->UnregisterPaintBox(this);
-}
-
-void PaintBox::SetColor(Color color) {
-  color_ = color;
-}
-
 }  // namespace form
