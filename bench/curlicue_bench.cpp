@@ -11,6 +11,8 @@
 #include "curlicue/tform1.h"
 #include "form/application.h"
 
+using curlicue::TForm1;
+
 namespace {
 
 // Spawn frequency 500: a period of 0.006 radians, so every spiral of generations 1 and 2

@@ -11,6 +11,8 @@
 #include "idler/swirl.h"
 #include "idler/tform1.h"
 
+using idler::TForm1;
+
 namespace {
 
 void BM_SwirlStep(benchmark::State& state) {

@@ -2,6 +2,8 @@
 #include "bench/saver_frames.h"
 #include "curlicue/screen_modes.h"
 
+using curlicue::TForm1;
+
 namespace {
 
 void BM_Saver(benchmark::State& state, SaverTarget target) {

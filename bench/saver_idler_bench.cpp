@@ -2,6 +2,8 @@
 #include "bench/saver_frames.h"
 #include "idler/screen_modes.h"
 
+using idler::TForm1;
+
 namespace {
 
 void BM_Saver(benchmark::State& state, SaverTarget target) {

@@ -3,6 +3,8 @@
 #include "vorn/screen_modes.h"
 #include "vorn/tokbottomdlg.h"
 
+using vorn::TForm1;
+
 namespace {
 
 void BM_Saver(benchmark::State& state, SaverTarget target) {

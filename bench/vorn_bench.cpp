@@ -14,6 +14,8 @@
 #include "vorn/tokbottomdlg.h"
 #include "vorn/vornworld.h"
 
+using vorn::TForm1;
+
 namespace {
 
 void BM_Step(benchmark::State& state) {

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+using curlicue::TForm1;
+
 Regrowth::Regrowth(TForm1& form, uint32_t seed) : form_(form), rng_(seed) {}
 
 bool Regrowth::Growing(const zk_spiral& root) {

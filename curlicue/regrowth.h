@@ -16,7 +16,7 @@ class Regrowth {
   // Trees that somehow keep growing are replaced after this long all the same.
   static constexpr std::chrono::seconds kLongest{120};
 
-  Regrowth(TForm1& form, uint32_t seed);
+  Regrowth(curlicue::TForm1& form, uint32_t seed);
 
   // Called after each frame: new trees once the current ones have been still for kPause.
   // Returns true when it started new ones.
@@ -28,7 +28,7 @@ class Regrowth {
   static bool Growing(const zk_spiral& root);
 
  private:
-  TForm1& form_;
+  curlicue::TForm1& form_;
   std::mt19937 rng_;
   Clock::time_point started_{};
   Clock::time_point still_since_{};

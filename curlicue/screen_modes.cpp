@@ -6,6 +6,8 @@
 
 #include "curlicue/regrowth.h"
 
+using curlicue::TForm1;
+
 void ShowPictureOnly(TForm1& f, bool only) {
   f.Panel1.SetVisible(!only);
   f.Rebuild();

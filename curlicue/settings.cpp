@@ -2,6 +2,8 @@
 // clicked when it shows the other state; each of these restarts the trees, as by hand.
 #include "curlicue/settings.h"
 
+using curlicue::TForm1;
+
 const std::vector<form::Setting>& Settings() {
   using K = form::Setting::Kind;
   // The fields take any number; these ranges keep to trees that grow and stop in seconds.

@@ -11,7 +11,7 @@
 const std::vector<form::Setting>& Settings();
 // Applies the settings in the order given; the new values of fields take effect together at
 // the end, as Enter in a field makes them.
-void ApplySettings(TForm1& form, const std::vector<form::GivenSetting>& given);
+void ApplySettings(curlicue::TForm1& form, const std::vector<form::GivenSetting>& given);
 // The settings that bring the controls at start to the state they show now, each in the
 // table's name with the value as its control holds it, in an order that applies them so.
-std::vector<form::GivenSetting> CurrentSettings(const TForm1& form);
+std::vector<form::GivenSetting> CurrentSettings(const curlicue::TForm1& form);

@@ -8,6 +8,8 @@
 #include "curlicue/read_number.h"
 #include "curlicue/world_to_pixel.h"
 
+using curlicue::TForm1;
+
 namespace {
 
 constexpr form::Color kFormColor = form::Rgb(128, 0, 64);

@@ -9,6 +9,8 @@
 #include "form/controls.h"
 #include "form/form.h"
 
+namespace curlicue {
+
 class TForm1 : public form::Form {
  public:
   explicit TForm1(form::Application& app);
@@ -73,3 +75,5 @@ class TForm1 : public form::Form {
   // Wakes the loop five times a second while paused, in place of a blocking nap.
   form::Timer pause_timer_{200};
 };
+
+}  // namespace curlicue

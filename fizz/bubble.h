@@ -19,6 +19,8 @@ class Spring {
   void Update();
 
   double rest = 0.0;
+  // Float literals kept in doubles on purpose: the spring runs on 0.100000001490116 and
+  // 0.400000005960464, not on 0.1 and 0.4, and the pictures follow.
   double stiffness = 0.1f;
   double damping = 0.4f;  // fraction of speed lost per update
   double value = 0.0;

@@ -71,6 +71,8 @@ class Mesh {
   XYZ forward{0.0, 0.0, 1.0};
   XYZ up{0.0, 1.0, 0.0};
   XYZ scale{2.0, 2.0, 2.0};
+  // Float literals in doubles on purpose: the material is 1.70000004768372, 0.300000011920929,
+  // 0.200000002980232 as the lighting has always had it, not the decimal values.
   RGBA diffuse{1.7f, 1.7f, 1.7f, 0.0};
   RGBA specular{0.3f, 0.3f, 0.3f, 0.0};
   RGBA ambient{0.2f, 0.2f, 0.2f, 0.0};

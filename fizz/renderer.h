@@ -47,7 +47,7 @@ class Camera {
   bool viewDirty = true;
   std::unique_ptr<gfx::Matrix> view;  // allocated on first use
   double fov = 0.7853981633974483;    // vertical, radians
-  double znear = 0.1f;
+  double znear = 0.1f;  // the float 0.100000001490116 on purpose, as the projection has it
   double zfar = 100.0;
   double aspect = 1.0;  // client height over width; CheckSize sets it before the first frame
   bool projDirty = true;

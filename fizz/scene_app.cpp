@@ -7,11 +7,11 @@ bool CSceneApp::InitInstance() {
   dialog->Maximize();
   dialog->Show();
   dialog->OnInitDialog();
-  framework_.SetOnIdle([this](bool& done) { done = !OnIdle(idleCount_++); });
+  framework_.SetOnIdle([this](bool& done) { done = !OnIdle(); });
   return true;
 }
 
-bool CSceneApp::OnIdle(long) {
+bool CSceneApp::OnIdle() {
   // After the quit request the window is on its way out: no frame draws into it any more.
   if (dialog && !dialog->QuitPosted()) dialog->Frame();
   return true;
@@ -21,10 +21,4 @@ int CSceneApp::ExitInstance() {
   framework_.ClearOnIdle();
   dialog.reset();
   return 0;
-}
-
-int CSceneApp::Run() {
-  InitInstance();
-  framework_.Run(*dialog);
-  return ExitInstance();
 }

@@ -14,15 +14,12 @@ class CSceneApp {
   // Creates the main window, shows it maximised, sets up its scene and starts the idle frames.
   bool InitInstance();
   // One frame if the window exists; always asks to be called again.
-  bool OnIdle(long count);
+  bool OnIdle();
   // Destroys the window; the exit status, 0.
   int ExitInstance();
-  // InitInstance, the event loop until the window closes, ExitInstance.
-  int Run();
 
   std::unique_ptr<CSceneDlg> dialog;
 
  private:
   form::Application& framework_;
-  long idleCount_ = 0;
 };

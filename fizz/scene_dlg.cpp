@@ -91,7 +91,7 @@ bool CSceneDlg::OnCommand(int id) {
 }
 
 void CSceneDlg::Frame() {
-  sceneTime += 0.01f;
+  sceneTime += 0.01f;  // the float 0.00999999977648258 on purpose: it picks the first trail frame
 
   Camera& camera = renderer->camera;
   camera.eye = {0.0, 0.0, -30.0};
@@ -104,6 +104,8 @@ void CSceneDlg::Frame() {
     renderer->clearTarget = false;
 
   // A slow drift through pale tints, each channel between 0.6 and 1.0.
+  // Float literals in doubles on purpose (0.800000011920929, 0.200000002980232): the tint
+  // follows them.
   const double base = 0.8f;
   const double swing = 0.2f;
   const double t = sceneTime;

@@ -19,6 +19,8 @@ constexpr Color Rgb(int r, int g, int b) {
 }
 constexpr Color clBlack = 0x000000;
 constexpr Color clWhite = 0xffffff;
+// The face of buttons, dialogs and forms.
+constexpr Color clBtnFace = Rgb(192, 192, 192);
 
 class Canvas {
  public:

@@ -4,6 +4,8 @@
 #include "form/controls.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 
 #include "form/application.h"
 #include "form/controls_shared.h"
@@ -205,6 +207,56 @@ bool Edit::Refuses(const char* text, int length, bool pasted) const {
   return false;
 }
 
+void Edit::UserType(const std::string& typed) {
+  if (typed.size() == 1) return UserType(typed[0]);
+  if (typed.empty() || Refuses(typed.data(), static_cast<int>(typed.size()), false)) return;
+  ShowTyped(Text() + typed);
+  Callback(this);
+}
+
+void Edit::UserType(char key) {
+  if (OnKeyPress) {
+    Fire([&] { OnKeyPress(*this, key); });
+    if (key == 0) return;
+  }
+  if (key == 13) return;
+  // Backspace edits a digits-only field too, as its key does.
+  if (Refuses(&key, 1, false)) return;
+  std::string t = Text();
+  if (key == 8) {
+    if (!t.empty()) t.pop_back();
+  } else {
+    t += key;
+  }
+  ShowTyped(t);
+  Callback(this);
+}
+
+PaintBox::~PaintBox() {
+  if (Form* f = FormOf(this)) f->UnregisterPaintBox(this);
+}
+
+void PaintBox::SetColor(Color color) {
+  color_ = color;
+}
+
+void PixelArea::ShowColor() {
+  const uint32_t native = Canvas::ToNative(color_);
+  Show([native](uint32_t* rows, size_t stride, int w, int h) {
+    for (int y = 0; y < h; ++y) std::fill_n(rows + y * stride, w, native);
+  });
+}
+
+FontFamily FamilyOf(const Font& font) {
+  std::string name = font.name;
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  // "MS Sans Serif", "Verdana", "Small Fonts", "Arial", ... are sans.
+  if (name.find("times") != std::string::npos || name.find("serif") == 0) return FontFamily::kSerif;
+  if (name.find("courier") != std::string::npos) return FontFamily::kMono;
+  return FontFamily::kSans;
+}
+
 void Edit::Callback(void* self) {
   auto* e = static_cast<Edit*>(self);
   Fire([e] {
@@ -213,14 +265,6 @@ void Edit::Callback(void* self) {
 }
 
 // ---- Timer ----
-
-void Timer::SetInterval(int ms) {
-  interval_ms_ = std::max(ms, 1);
-  if (enabled_) {
-    SetEnabled(false);
-    SetEnabled(true);
-  }
-}
 
 void Timer::Tick() {
   Fire([this] {

@@ -286,6 +286,8 @@ class Edit : public Control {
   bool OfferKey(char key);
   // Whether a digits-only field refuses `text`, typed by one key or `pasted`.
   bool Refuses(const char* text, int length, bool pasted) const;
+  // The backend's: the field shows `text` (no event).
+  void ShowTyped(const std::string& text);
   bool digits_only_ = false;
 };
 
@@ -360,8 +362,6 @@ class Timer {
   ~Timer();
   Timer(const Timer&) = delete;
   Timer& operator=(const Timer&) = delete;
-  void SetInterval(int ms);
-  int Interval() const { return interval_ms_; }
   void SetEnabled(bool enabled);
   bool Enabled() const { return enabled_; }
   // Runs one tick now, as the event loop would.

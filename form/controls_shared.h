@@ -11,4 +11,8 @@ class Form;
 // The form that holds `c` through its chain of parents, or null.
 Form* FormOf(Control* c);
 
+// The kind of face a font's name asks for; each backend names its metric-compatible face.
+enum class FontFamily { kSans, kSerif, kMono };
+FontFamily FamilyOf(const Font& font);
+
 }  // namespace form

@@ -25,6 +25,50 @@ void Form::SetPictureSize(int width, int height) {
   }
 }
 
+Bounds Form::PictureBounds() const {
+  if (picture_area_) return NativeBounds(picture_area_);
+  int top = 0;
+  for (const Control* c : children_)
+    if (c->GetAlign() == Align::Top && c->Visible()) top = std::max(top, c->Top() + c->Height());
+  const Bounds client = NativeBounds(nullptr);
+  return {0, top, client.width, std::max(client.height - top, 0)};
+}
+
+void Form::SetFullScreenKeys(bool escape_leaves) {
+  full_screen_keys_ = true;
+  escape_leaves_ = escape_leaves;
+}
+
+void Form::HandleClose() {
+  bool close = true;
+  Fire([&] { close = !OnCloseQuery || OnCloseQuery(*this); });
+  if (!close) return;
+  if (modal_) modal_result_ = mrCancel;
+  HideWindow();
+  if (OnClose) Fire([&] { OnClose(*this); });
+}
+
+void Form::HandleResize() {
+  const Bounds client = NativeBounds(nullptr);
+  const int w = client.width, h = client.height;
+  NativeResized(w, h);
+  if (canvas_made_) {
+    // The window's background is painted afresh at a new size: a picture drawn for the old
+    // one would not fit the new mapping. (Only an uncovered window shows its picture again.)
+    canvas_.Resize(0, 0, color_);
+    canvas_.Resize(w, h, color_);
+  } else {
+    // A picture never drawn on stays a plain one, however large: a form whose children
+    // cover it (fizz's 3-D view) never pays for a picture of its size.
+    blank_ = color_;
+    blank_w_ = std::max(w, 0);
+    blank_h_ = std::max(h, 0);
+    blank_dirty_ = true;
+  }
+  Realign();
+  if (OnResize) Fire([&] { OnResize(*this); });
+}
+
 void Form::SetColor(Color color) {
   Container::SetColor(color);
   canvas_.SetBrushColor(color);

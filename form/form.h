@@ -190,6 +190,13 @@ class Form : public Container {
   void KeepSizeRange();
   void ApplyStartPlacement(bool headless);
   void FocusFirst();
+  // What each backend defines for the shared behaviour in form/form.cpp (form/backend.h).
+  // The client area ({0, 0, width, height}) for null, else `c`'s place in it; window pixels.
+  Bounds NativeBounds(const Control* c) const;
+  // The window goes away: hidden, a modal show ended.
+  void HideWindow();
+  // The window's client area is now `width` x `height`: what the backend itself must follow.
+  void NativeResized(int width, int height);
 
   std::string caption_;
   Canvas canvas_;

@@ -38,6 +38,11 @@ struct Material {
   float power = 0.0f;
 };
 
+// Lights a device holds (indices 0 to kMaxLights - 1), as the fixed-function APIs offer, and
+// texture stages it accepts.
+constexpr int kMaxLights = 8;
+constexpr int kTextureStages = 8;
+
 // A directional light; `direction` is the way the light travels.
 struct Light {
   Color4 diffuse;

@@ -6,6 +6,7 @@
 // GLES has no polygon modes.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -184,7 +185,7 @@ int LightDirections(const DeviceStates& w, const Matrix& view, float dir[kMaxLig
 // The attributes point at the start of the bound vertex buffer, whatever its storage; again
 // whenever another of the stream's buffers is bound.
 void PointAttributes() {
-  const auto* normal = reinterpret_cast<const void*>(static_cast<uintptr_t>(12));
+  const auto* normal = reinterpret_cast<const void*>(offsetof(Vertex, nx));
   glVertexAttribPointer(kPositionAttribute, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
   glVertexAttribPointer(kNormalAttribute, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), normal);
 }
@@ -633,7 +634,7 @@ Result Device::SetMaterial(const Material& m) {
 
 Result Device::SetLight(int index, const Light& light) {
   Context::Impl& s = owner_.impl();
-  if (index < 0 || index >= 8) return kInvalidArg;
+  if (index < 0 || index >= kMaxLights) return kInvalidArg;
   if (!s.Use()) return kFail;
   if (!Same(&s.want.lights[index], &light, sizeof light)) {
     s.want.lights[index] = light;
@@ -644,7 +645,7 @@ Result Device::SetLight(int index, const Light& light) {
 
 Result Device::LightEnable(int index, bool on) {
   Context::Impl& s = owner_.impl();
-  if (index < 0 || index >= 8) return kInvalidArg;
+  if (index < 0 || index >= kMaxLights) return kInvalidArg;
   if (!s.Use()) return kFail;
   if (s.want.lightOn[index] != on) {
     s.want.lightOn[index] = on;
@@ -654,7 +655,7 @@ Result Device::LightEnable(int index, bool on) {
 }
 
 Result Device::SetTexture(int stage, const Texture* texture) {
-  if (stage < 0 || stage >= 8) return kInvalidArg;
+  if (stage < 0 || stage >= kTextureStages) return kInvalidArg;
   if (texture) return kInvalidArg;  // no texture can be made yet: stage 0 stays untextured
   if (!owner_.impl().Use()) return kFail;
   return kOk;

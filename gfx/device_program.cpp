@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "gfx/gl_api.h"
+#include "gfx/gl_log.h"
 
 namespace gfx {
 namespace {
@@ -21,27 +22,27 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uProjection;
 uniform int uLights;
-uniform vec3 uLightDirection[8];
+uniform vec3 uLightDirection[MAX_LIGHTS];
 uniform vec2 uPointGrid;
 #if INSTANCED
 // Per instance: world x view, its normal matrix, (base, power), and the lights' products.
 uniform mat4 uWorldView[BATCH];
 uniform mat3 uNormalMatrix[BATCH];
 uniform vec4 uBase[BATCH];
-uniform vec3 uLightDiffuse[BATCH * 8];
-uniform vec3 uLightSpecular[BATCH * 8];
+uniform vec3 uLightDiffuse[BATCH * MAX_LIGHTS];
+uniform vec3 uLightSpecular[BATCH * MAX_LIGHTS];
 #define WORLD_VIEW uWorldView[gl_InstanceID]
 #define NORMAL_MATRIX uNormalMatrix[gl_InstanceID]
 #define BASE uBase[gl_InstanceID].xyz
 #define POWER uBase[gl_InstanceID].w
-#define LIGHT(i) (gl_InstanceID * 8 + (i))
+#define LIGHT(i) (gl_InstanceID * MAX_LIGHTS + (i))
 #else
 uniform mat4 uWorldView;
 uniform mat3 uNormalMatrix;
 uniform vec3 uBase;
 uniform float uPower;
-uniform vec3 uLightDiffuse[8];
-uniform vec3 uLightSpecular[8];
+uniform vec3 uLightDiffuse[MAX_LIGHTS];
+uniform vec3 uLightSpecular[MAX_LIGHTS];
 #define WORLD_VIEW uWorldView
 #define NORMAL_MATRIX uNormalMatrix
 #define BASE uBase
@@ -152,6 +153,7 @@ GLuint Compile(GLenum kind, bool es, const std::string& defines, const char* bod
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
   if (ok == GL_TRUE) return shader;
+  PrintInfoLog(shader, kind == GL_VERTEX_SHADER ? "vertex shader" : "fragment shader");
   glDeleteShader(shader);
   return 0;
 }
@@ -159,7 +161,8 @@ GLuint Compile(GLenum kind, bool es, const std::string& defines, const char* bod
 }  // namespace
 
 bool DeviceProgram::Build(bool es, int variant) {
-  std::string defines = "#define BATCH " + std::to_string(kBatch) + "\n";
+  std::string defines = "#define BATCH " + std::to_string(kBatch) + "\n#define MAX_LIGHTS " +
+                        std::to_string(kMaxLights) + "\n";
   for (const auto& [flag, name] : {std::pair{kLit, "LIT"},
                                    {kFogged, "FOG"},
                                    {kInstanced, "INSTANCED"},
@@ -182,6 +185,7 @@ bool DeviceProgram::Build(bool es, int variant) {
   GLint ok = GL_FALSE;
   glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (ok != GL_TRUE) {
+    PrintInfoLog(program, "shader program");
     Release();
     return false;
   }

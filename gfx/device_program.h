@@ -6,12 +6,13 @@
 // nothing.
 #pragma once
 
+#include "gfx/device.h"
+
 namespace gfx {
 
 // Vertex attributes: position and normal of the 32-byte vertex.
 constexpr unsigned kPositionAttribute = 0;
 constexpr unsigned kNormalAttribute = 1;
-constexpr int kMaxLights = 8;
 // Draws of one shape merged into one instanced draw, at most.
 constexpr int kBatch = 8;
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "gfx/gl_api.h"
+#include "gfx/gl_log.h"
 #include "gfx/platform.h"
 
 namespace gfx {
@@ -32,10 +33,17 @@ GLuint Program() {
     const GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE)
+      PrintInfoLog(shader, kind == GL_VERTEX_SHADER ? "vertex shader" : "fragment shader");
     glAttachShader(program, shader);
     glDeleteShader(shader);
   }
   glLinkProgram(program);
+  GLint ok = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (ok != GL_TRUE) PrintInfoLog(program, "shader program");
   return program;
 }
 

@@ -46,8 +46,8 @@ struct DeviceStates {
   uint32_t ambient = 0;  // 0xAARRGGBB
   Material material;
   bool specular = false;
-  Light lights[8];
-  bool lightOn[8] = {};
+  Light lights[kMaxLights];
+  bool lightOn[kMaxLights] = {};
 };
 
 // Whether the current GL context offers the extension.

@@ -9,14 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/chars.h"
+
 namespace {
 
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-bool IsSpace(char c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
-}
+using common::IsDigit;
+using common::IsSpace;
 
 bool AllAllowed(const std::string& s, const char* extra) {
   for (char c : s)

@@ -1,14 +1,8 @@
 // The idler program: its window, or with --headless a run of frames written to a PNG file.
-#include <exception>
+#include <memory>
 #include <optional>
 
-#include "form/application.h"
-#include "form/desktop/headless_run.h"
-#include "form/desktop/recorder.h"
-#include "form/desktop/saver.h"
-#include "form/desktop/signals.h"
-#include "form/desktop/startup.h"
-#include "form/desktop/window_options.h"
+#include "form/desktop/run_program.h"
 #include "idler/icon.h"
 #include "idler/screen_modes.h"
 #include "idler/settings.h"
@@ -16,40 +10,28 @@
 
 namespace {
 
-int RunHeadless(const form::Options& opt) {
-  form::Application app(true);
-  app.SetTitle("IDLER2");
-  TForm1 f(app, opt.has_seed ? std::optional<uint32_t>(opt.seed) : std::nullopt);
-  ApplySettings(f, opt.settings);
-  f.Show();  // not shown headless, but sized as --size asks
-  form::Recorder recorder("idler", opt, DrawingArea(f));
-  if (!recorder.Start(app)) return 1;
-  const double fps = form::RunFrames(app, opt.frames);
-  const form::Canvas& c = f.GetCanvas();
-  return recorder.Finish(
-      form::FinishHeadless("idler", opt, fps, c.Width(), c.Height(), c.Native()));
-}
+class IdlerWindow : public form::ProgramWindow {
+ public:
+  IdlerWindow(form::Application& app, const form::Options& opt)
+      : f(app, opt.has_seed ? std::optional<uint32_t>(opt.seed) : std::nullopt) {
+    ApplySettings(f, opt.settings);
+  }
+  form::Form& MainForm() override { return f; }
+  form::SaverHooks StartSaver() override { return ::StartSaver(f); }
+  void SetUpWindowModes() override { ::SetUpWindowModes(f); }
+  form::DrawingArea Area() override { return DrawingArea(f); }
+  void HeadlessPicture(const form::Options&, std::vector<uint32_t>& pixels, int& w,
+                       int& h) override {
+    form::CopyCanvas(f.GetCanvas(), 0, pixels, w, h);
+  }
+
+ private:
+  idler::TForm1 f;
+};
 
 }  // namespace
 
-int main(int argc, char** argv) try {
-  form::CatchStopSignals();
-  form::Options opt;
-  if (const auto status = form::ReadCommandLine(argc, argv, "idler", true, opt, Settings()))
-    return *status;
-  if (opt.headless) return RunHeadless(opt);
-  form::Application app(opt.DrawsElsewhere());
-  app.SetIdentity("idler", IdlerIcon);
-  app.SetTitle("IDLER2");
-  TForm1 f(app);
-  ApplySettings(f, opt.settings);
-  if (opt.DrawsElsewhere())
-    return form::Saver(app, StartSaver(f), form::SaverOptionsFrom(opt)).Run("idler");
-  SetUpWindowModes(f);
-  form::ApplyWindowOptions(app, f, opt);
-  form::Recorder recorder("idler", opt, DrawingArea(f));
-  if (!recorder.Start(app)) return 1;
-  return recorder.Finish(app.Run(f));
-} catch (const std::exception& e) {
-  return form::EndWithException("idler", e);
+int main(int argc, char** argv) {
+  return form::RunDesktopProgram<IdlerWindow>(
+      argc, argv, {"idler", true, Settings(), IdlerIcon, "IDLER2", nullptr});
 }

@@ -1,6 +1,8 @@
 // The idler full screen and as a screensaver.
 #include "idler/screen_modes.h"
 
+using idler::TForm1;
+
 void ShowPictureOnly(TForm1& f, bool only) {
   f.Trails.SetVisible(!only);
 }

@@ -2,6 +2,8 @@
 // goes through its field, whose own change handler reads it.
 #include "idler/settings.h"
 
+using idler::TForm1;
+
 const std::vector<form::Setting>& Settings() {
   using K = form::Setting::Kind;
   static const std::vector<form::Setting> settings = {

@@ -7,6 +7,8 @@
 
 #include "idler/edit_text.h"
 
+using idler::TForm1;
+
 namespace {
 
 constexpr form::Color kPaletteRelative = 0x02000000;  // drawn as the plain RGB it carries

@@ -15,6 +15,8 @@
 #include "form/form.h"
 #include "idler/swirl.h"
 
+namespace idler {
+
 class TForm1 : public form::Form {
  public:
   // Seeds the generator with `seed`, or with the clock in seconds when none is given.
@@ -47,3 +49,5 @@ class TForm1 : public form::Form {
   static constexpr int kClientWidth = 622;
   static constexpr int kClientHeight = 656;
 };
+
+}  // namespace idler

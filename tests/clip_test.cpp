@@ -23,18 +23,16 @@
 #include "form/desktop/png_file.h"
 #include "form/desktop/recorder.h"
 #include "form/desktop/webp_clip.h"
+#include "tests/test_util.h"
 
 namespace {
+
+using test_util::Slurp;
 
 struct Result {
   int status = -1;
   std::string out, err;
 };
-
-std::string Slurp(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
 
 // A folder of this test's own, empty.
 std::string TempFolder() {

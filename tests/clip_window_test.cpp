@@ -14,14 +14,12 @@
 #include <vector>
 
 #include "form/desktop/png_file.h"
+#include "tests/test_util.h"
 #include "tests/window_driver.h"
 
 namespace {
 
-std::string Slurp(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
+using test_util::Slurp;
 
 // The names in `dir` that end in ".png", sorted.
 std::vector<std::string> Pngs(const std::string& dir) {

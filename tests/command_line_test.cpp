@@ -25,21 +25,17 @@
 #include <vector>
 
 #include "form/desktop/png_file.h"
+#include "tests/test_util.h"
 #include "tests/window_driver.h"
 
 namespace {
+
+using test_util::Slurp;
 
 struct Result {
   int status = -1;
   std::string out, err;
 };
-
-std::string Slurp(const std::string& path) {
-  std::ifstream f(path);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 // A path prefix of this test's own in the temporary directory.
 std::string TempBase() {

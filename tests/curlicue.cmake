@@ -3,10 +3,7 @@
 if(TARGET zk_spiral)
   toys_test(curlicue_spiral_test SOURCES curlicue_spiral_test.cpp LIBS zk_spiral)
 endif()
-if(TARGET curlicue_read_number)
-  toys_test(curlicue_read_number_test SOURCES curlicue_read_number_test.cpp
-            LIBS curlicue_read_number)
-endif()
+toys_test(curlicue_read_number_test SOURCES curlicue_read_number_test.cpp LIBS common_decimal)
 if(TARGET curlicue_form)
   toys_test(curlicue_form_test SOURCES curlicue_form_test.cpp LIBS curlicue_form)
 endif()

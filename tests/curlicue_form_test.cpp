@@ -16,6 +16,8 @@
 #include "tests/given_settings.h"
 #include "tests/layout_check.h"
 
+using curlicue::TForm1;
+
 namespace {
 
 constexpr form::Color kFormColor = form::Rgb(128, 0, 64);

@@ -6,19 +6,18 @@
 
 #include <string>
 
+#include "tests/test_util.h"
 #include "tests/window_driver.h"
 
 namespace {
+
+using test_util::IsWhite;
 
 constexpr uint32_t kFormColor = 0x800040;  // RGB(128, 0, 64)
 constexpr int kBoxW = 500, kBoxH = 583;    // the paint box, left of the panel
 // Control centres in window pixels: the panel starts at x 500.
 constexpr int kButtonX = 548, kStartY = 24, kPauseY = 55;
 constexpr int kEdit1X = 570, kEdit1Y = 88;
-
-bool IsWhite(uint32_t p) {
-  return p == 0xffffff;
-}
 
 int White(const Screenshot& s) {
   return s.Count(0, 0, kBoxW, kBoxH, IsWhite);

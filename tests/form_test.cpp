@@ -676,6 +676,66 @@ TEST_F(Controls, DigitsOnlyRefusesEveryOtherCharacter) {
   EXPECT_EQ(free_text.Text(), "5\xc3\xa9");
 }
 
+// User actions and what each must leave, whichever backend delivers them: the behaviour is
+// written once in form/*.cpp, so these hold for the page as for the desktop. The two cases
+// the backends once disagreed on are here: a resize paints the picture afresh in the form's
+// colour, and Backspace edits a digits-only field.
+TEST_F(Controls, UserActionsGiveTheSameStateOnEveryBackend) {
+  enum class Action { kType, kResize, kCloseRefused, kClose };
+  const struct {
+    const char* name;
+    Action action;
+    const char* typed;  // kType: the characters, 8 for Backspace
+    bool digits_only;
+    const char* text;  // kType: the field's text after it, from "5"
+    int changes;       // kType: OnChange calls
+  } cases[] = {
+      {"typing adds at the end", Action::kType, "12", false, "512", 2},
+      {"Backspace in a free field", Action::kType, "\b", false, "", 1},
+      {"Backspace in a digits-only field", Action::kType, "7\b\b", true, "", 3},
+      {"a letter refused by a digits-only field", Action::kType, "a1", true, "51", 1},
+      {"Enter types nothing", Action::kType, "\r", false, "5", 0},
+      {"a resize clears the picture", Action::kResize, "", false, "", 0},
+      {"a close the form refuses", Action::kCloseRefused, "", false, "", 0},
+      {"a close", Action::kClose, "", false, "", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    form::Form g(200, 100, "conformance");
+    g.SetColor(form::Rgb(1, 2, 3));
+    switch (c.action) {
+      case Action::kType: {
+        form::Edit e(g, 0, 0, 100, 20, "5");
+        e.SetDigitsOnly(c.digits_only);
+        int changes = 0;
+        e.OnChange = [&](form::Edit&) { ++changes; };
+        for (const char* k = c.typed; *k; ++k) e.UserType(*k);
+        EXPECT_EQ(e.Text(), c.text);
+        EXPECT_EQ(changes, c.changes);
+        break;
+      }
+      case Action::kResize: {
+        form::Canvas& canvas = g.GetCanvas();
+        canvas.SetPixel(3, 4, form::clWhite);
+        g.SimulateResize(150, 90);
+        EXPECT_EQ(canvas.Width(), 150);
+        EXPECT_EQ(canvas.Pixel(3, 4), form::Rgb(1, 2, 3));
+        break;
+      }
+      case Action::kCloseRefused:
+      case Action::kClose: {
+        bool asked = false, closed = false;
+        g.OnCloseQuery = [&](form::Form&) { return asked = true, c.action == Action::kClose; };
+        g.OnClose = [&](form::Form&) { closed = true; };
+        g.HandleClose();
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(closed, c.action == Action::kClose);
+        break;
+      }
+    }
+  }
+}
+
 // Ctrl+W and Ctrl+Q ask to close as the close box does, unless the form gives the key a
 // meaning of its own; the letters alone, or with Alt, are keys like any other.
 TEST_F(Controls, CtrlWAndCtrlQCloseWhereTheFormTakesThemNot) {

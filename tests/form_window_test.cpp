@@ -16,6 +16,8 @@
 #include "idler/tform1.h"
 #include "tests/window_driver.h"
 
+using idler::TForm1;
+
 namespace {
 
 // One display for the whole process: FLTK keeps its connection once opened.

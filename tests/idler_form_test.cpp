@@ -15,6 +15,8 @@
 #include "tests/given_settings.h"
 #include "tests/layout_check.h"
 
+using idler::TForm1;
+
 namespace {
 
 constexpr uint32_t kSeed = 20240611;

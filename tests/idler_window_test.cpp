@@ -4,16 +4,14 @@
 
 #include <string>
 
+#include "tests/test_util.h"
 #include "tests/window_driver.h"
 
 namespace {
 
-bool IsWhite(uint32_t p) {
-  return p == 0xffffff;
-}
-bool IsBlack(uint32_t p) {
-  return p == 0x000000;
-}
+using test_util::IsBlack;
+using test_util::IsWhite;
+
 // Trail colours have every channel between 126 and 255, and are not plain white.
 bool IsTrail(uint32_t p) {
   return !IsWhite(p) && ((p >> 16) & 0xff) >= 126 && ((p >> 8) & 0xff) >= 126 && (p & 0xff) >= 126;

@@ -26,8 +26,11 @@
 #include <vector>
 
 #include "form/desktop/file_write.h"
+#include "tests/test_util.h"
 
 namespace {
+
+using test_util::Slurp;
 
 // A picture that does not compress: far larger than a pipe's buffer or a tiny disk as a PNG.
 std::vector<uint32_t> Noise(int w, int h) {
@@ -38,13 +41,6 @@ std::vector<uint32_t> Noise(int w, int h) {
     p = s >> 8;
   }
   return px;
-}
-
-std::string Slurp(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
 }
 
 void Put(const std::string& path, const std::string& text) {

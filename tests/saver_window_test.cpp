@@ -13,12 +13,15 @@
 #include <sstream>
 #include <string>
 
+#include "tests/test_util.h"
 #include "tests/window_driver.h"
 
 // Last: its macros (None, Status) would break the headers above.
 #include <X11/Xlib.h>
 
 namespace {
+
+using test_util::Slurp;
 
 constexpr uint32_t kMagenta = 0xff00ff;  // the test window's own background
 
@@ -82,13 +85,6 @@ bool LaunchAsDaemon(WindowDriver& d, const Toy& toy, const std::string& env,
   return d.Launch("/bin/sh", {"-c", "exec env " + env + " " + toy.path + " " + args + " 2>" + err});
 }
 
-std::string Slurp(const std::string& path) {
-  std::ifstream f(path);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
 std::string ErrFile(const Toy& toy) {
   return testing::TempDir() + "saver_" + std::to_string(getpid()) + "_" + toy.name + ".err";
 }
@@ -142,16 +138,20 @@ TEST_P(SaverWindow, AHostWindowGoneAtAnyMomentOfStartUpIsTheNormalEnd) {
     ASSERT_NE(win, 0u);
     if (moment == kBeforeStart) d.DestroyTarget();
     // The daemon's two ways of naming the window.
-    if (moment == kAtOnce)
+    if (moment == kAtOnce) {
       ASSERT_TRUE(LaunchAsDaemon(d, toy, "XSCREENSAVER_WINDOW=" + Hex(win), "", err));
-    else
+    } else {
       ASSERT_TRUE(LaunchAsDaemon(d, toy, "", "--window-id " + Hex(win), err));
-    if (moment == kWatched) ASSERT_TRUE(d.WaitFor([&] { return own.Watched(win); }));
-    if (moment == kPictureShown)
+    }
+    if (moment == kWatched) {
+      ASSERT_TRUE(d.WaitFor([&] { return own.Watched(win); }));
+    }
+    if (moment == kPictureShown) {
       ASSERT_TRUE(d.WaitFor([&] {
         const Screenshot s = d.ShootWindow();
         return s.width == 320 && s.At(160, 100) != kMagenta;
       }));
+    }
     if (moment != kBeforeStart) d.DestroyTarget();
     EXPECT_EQ(d.WaitExit(), 0);
     EXPECT_EQ(Slurp(err), "");

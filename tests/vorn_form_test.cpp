@@ -9,6 +9,8 @@
 #include "vorn/tform1.h"
 #include "vorn/tokbottomdlg.h"
 
+using vorn::TForm1;
+
 namespace {
 
 class VornForm : public ::testing::Test {

@@ -1,6 +1,8 @@
 // vorn full screen and as a screensaver.
 #include "vorn/screen_modes.h"
 
+using vorn::TForm1;
+
 void ShowPictureOnly(TForm1& f, bool only) {
   for (form::Control* c :
        {static_cast<form::Control*>(&f.TopPanel), static_cast<form::Control*>(&f.TrackBar4),

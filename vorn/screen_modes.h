@@ -7,11 +7,11 @@
 #include "vorn/tform1.h"
 
 // Hides the band of controls (the dots fill the client area) or shows it again.
-void ShowPictureOnly(TForm1& form, bool only);
+void ShowPictureOnly(vorn::TForm1& form, bool only);
 // The program's own window: F11 toggles full screen, Escape leaves it; the band is hidden
 // while full screen.
-void SetUpWindowModes(TForm1& form);
+void SetUpWindowModes(vorn::TForm1& form);
 // The drawing area alone on the automatic path; the hooks the screensaver loop calls.
-form::SaverHooks StartSaver(TForm1& form);
+form::SaverHooks StartSaver(vorn::TForm1& form);
 // The drawing area's picture, for --record and Ctrl+S.
-form::DrawingArea DrawingArea(TForm1& form);
+form::DrawingArea DrawingArea(vorn::TForm1& form);

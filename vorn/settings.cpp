@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+using vorn::TForm1;
+
 const std::vector<form::Setting>& Settings() {
   using K = form::Setting::Kind;
   static const std::vector<form::Setting> settings = {

@@ -10,7 +10,7 @@
 // The settings, with the ranges of the controls they move.
 const std::vector<form::Setting>& Settings();
 // Applies the settings in the order given.
-void ApplySettings(TForm1& form, const std::vector<form::GivenSetting>& given);
+void ApplySettings(vorn::TForm1& form, const std::vector<form::GivenSetting>& given);
 // The settings that bring the controls at start to the state they show now, each in the
 // table's name with the value as its control holds it, in an order that applies them so.
-std::vector<form::GivenSetting> CurrentSettings(const TForm1& form);
+std::vector<form::GivenSetting> CurrentSettings(const vorn::TForm1& form);

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+using vorn::TForm1;
+
 namespace {
 
 const form::Font kFont{"MS Sans Serif", 11};

@@ -11,31 +11,33 @@
 #include "vorn/tokbottomdlg.h"
 #include "vorn/vornworld.h"
 
+namespace vorn {
+
 class TForm1 : public form::Form {
  public:
   TForm1(form::Application& app, TOKBottomDlg& help);
 
-  // Controls, parents first.
-  form::Panel TopPanel;
-  form::Label LabelFPS;
-  form::Label LabelNum;
-  form::Button Button1;
-  form::Button Button2;
-  form::Button Button3;
-  form::TrackBar TrackBar1;
-  form::StaticText StaticText1;
-  form::StaticText StaticText2;
-  form::TrackBar TrackBar2;
-  form::TrackBar TrackBar3;
-  form::StaticText StaticText3;
-  form::Button Button4;
-  form::TrackBar TrackBar5;
-  form::Button Button5;
-  form::Button Button6;
-  form::TrackBar TrackBar4;
-  form::StaticText StaticText4;
-  form::StaticText StaticText5;
-  form::Timer Timer1;
+  // Controls, parents first, each with what it does.
+  form::Panel TopPanel;          // the band of controls over the drawing area
+  form::Label LabelFPS;          // frames drawn in the last second ("NNHz")
+  form::Label LabelNum;          // the number of live dots
+  form::Button Button1;          // "Back": reverses every velocity
+  form::Button Button2;          // "L": turns every velocity a quarter turn left
+  form::Button Button3;          // "R": ... and right
+  form::TrackBar TrackBar1;      // Twist: the sideways turn, 0 to 6
+  form::StaticText StaticText1;  // "Twist"
+  form::StaticText StaticText2;  // "Grav"
+  form::TrackBar TrackBar2;      // Grav: the pull towards the attractor, 0 to 4
+  form::TrackBar TrackBar3;      // Damp A: damping of the first dot, 1 - position^4
+  form::StaticText StaticText3;  // "Damp A"
+  form::Button Button4;          // "}" links Damp A and Damp B, "-" lets them apart
+  form::TrackBar TrackBar5;      // Num: the number of dots, 1 to capacity
+  form::Button Button5;          // "Mouse" / "Auto": who moves the attractor
+  form::Button Button6;          // "Huh ?": the help box
+  form::TrackBar TrackBar4;      // Damp B: damping of the last dot, as Damp A
+  form::StaticText StaticText4;  // "Damp B"
+  form::StaticText StaticText5;  // "Num"
+  form::Timer Timer1;            // once a second: the frame rate and dot count labels
 
   // Fields.
   std::unique_ptr<vornworld> World;
@@ -77,3 +79,5 @@ class TForm1 : public form::Form {
   form::Application& app_;
   TOKBottomDlg& help_;
 };
+
+}  // namespace vorn

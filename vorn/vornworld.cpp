@@ -39,6 +39,8 @@ vornworld::vornworld(int capacity_) {
   strength = 0.1f;
   grav = 1.0f;
   twist = 2.382f;
+  // Near what the damping sliders give at 390 and 314 (1 - 0.39^4, 1 - 0.314^4) but not
+  // computed: these exact floats, 0.97686559 and 0.99027878, set every dot's damping.
   dampa = FromBits(0x3f7a13dd);
   dampb = FromBits(0x3f7d82e9);
   SetCount(1000);

@@ -8,6 +8,8 @@
 #include "form/web/link_page.h"
 #include "form/web/page.h"
 
+using curlicue::TForm1;
+
 int main() {
   const form::web::PageOptions options = form::web::ReadPageOptions();
   // The page lives on after main returns: the program's objects live as long.

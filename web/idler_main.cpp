@@ -10,6 +10,8 @@
 #include "idler/settings.h"
 #include "idler/tform1.h"
 
+using idler::TForm1;
+
 int main() {
   const form::web::PageOptions options = form::web::ReadPageOptions();
   // The page lives on after main returns: the program's objects live as long.

@@ -11,6 +11,8 @@
 #include "vorn/tform1.h"
 #include "vorn/tokbottomdlg.h"
 
+using vorn::TForm1;
+
 namespace {
 TForm1* g_form = nullptr;
 }

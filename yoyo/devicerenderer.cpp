@@ -334,14 +334,6 @@ HRESULT DeviceRenderer::Present() {
   return r;
 }
 
-void DeviceRenderer::UpdateScreenRect() {
-  // The picture is shown inside the drawing area itself, so it follows every move of the
-  // window; only the size matters, and that is Rebuild's business.
-  if (!ready || !window) return;
-  int w = screenRect.Width(), h = screenRect.Height();
-  screenRect = Rect{0, 0, w, h};
-}
-
 HRESULT DeviceRenderer::Rebuild() {
   if (!ready) return S_OK;
   ready = false;

@@ -66,7 +66,6 @@ class DeviceRenderer {
   // Copies the finished picture into the drawing area; a lost context is rebuilt and the
   // copy tried once more.
   HRESULT Present();
-  void UpdateScreenRect();
   // Follows a new size of the drawing area: new buffers and viewport, then the stored
   // lights, the ambient colour and the transforms sent again. 0 when not ready.
   HRESULT Rebuild();

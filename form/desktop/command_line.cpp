@@ -186,88 +186,101 @@ bool ToolkitOptionWithValue(const char* word) {
 
 }  // namespace
 
-bool ParseCommandLine(int argc, const char* const* argv, bool allow_seed, Options& out,
-                      std::string& error, const ToolkitArgs& toolkit,
-                      const std::vector<Setting>& settings) {
-  out = Options{};
-  const std::vector<Name> names = NamesFor(allow_seed, settings);
-  const Row* headless_only = nullptr;  // the first such option given
-  const Row* window_only = nullptr;
-  for (int i = 1; i < argc && argv[i]; ++i) {
-    const char* a = argv[i];
-    const Name* name = nullptr;
-    const char* value = nullptr;
-    std::string inline_value;
-    if (std::strcmp(a, "--") == 0) {
-      if (i + 1 < argc && argv[i + 1])
-        return error = std::string("unexpected argument ") + Quoted(argv[i + 1]), false;
-      break;
-    }
-    if (a[0] == '-' && a[1] == '-') {
-      const char* eq = std::strchr(a + 2, '=');
-      const std::string given = eq ? std::string(a + 2, eq) : std::string(a + 2);
-      if (!(name = FindLong(names, given, error))) return false;
-      if (eq) {
-        if ((name->row && !name->row->value) ||
-            (name->setting && name->setting->kind == Setting::Kind::kSwitch))
-          return error = "--" + name->name + " takes no value", false;
-        inline_value = eq + 1;
-        value = inline_value.c_str();
-      }
-    } else if (a[0] == '-' && a[1] != '\0') {
-      // A single letter, or a whole long name after one dash as X programs and every
-      // screensaver take them (-root, -window-id 0x...).
-      for (const Name& n : names)
-        if ((a[2] == '\0' && n.row && n.row->letter == a[1]) || (a[2] != '\0' && n.name == a + 1))
-          name = &n;
-    }
-    if (!name) {
-      const int taken = a[0] == '-' && a[1] != '\0' && toolkit ? toolkit(argc, argv, i) : 0;
-      if (taken > 0) {
-        i += taken - 1;
-        continue;
-      }
-      if (a[0] != '-' || a[1] == '\0')
-        error = std::string("unexpected argument ") + Quoted(a);
-      else if (toolkit && ToolkitOptionWithValue(a))
-        error = i + 1 < argc && argv[i + 1]
-                    ? std::string(a) + " needs a valid value, got " + Quoted(argv[i + 1])
-                    : std::string(a) + " needs a value";
-      else
-        error = std::string("unknown option ") + a;
-      return false;
-    }
-    const bool takes_value =
-        name->row ? name->row->value != nullptr : name->setting->kind != Setting::Kind::kSwitch;
-    const std::string needs =
-        name->row ? (name->row->bad ? name->row->bad : "") : Needs(*name->setting);
-    if (takes_value && !value) {
-      if (i + 1 >= argc || !argv[i + 1])
-        return error = "--" + name->name + " needs " + needs, false;
-      value = argv[++i];
-    }
-    if (name->setting) {
-      GivenSetting given;
-      if (!takes_value)
-        given = {name->setting->name, name->negated ? 0.0 : 1.0, name->negated ? "0" : "1"};
-      else if (!ReadSetting(*name->setting, value, given))
-        return error = "--" + name->name + " needs " + needs + ", got " + Quoted(value), false;
-      out.settings.push_back(given);
-      continue;
-    }
-    const Row* row = name->row;
-    if (!row->apply(value, out))
-      return error = "--" + name->name + " needs " + needs + ", got " + Quoted(value), false;
-    if (out.action != Options::Action::kRun) return true;
-    if ((row->flags & kHeadlessOnly) && !headless_only) headless_only = row;
-    if ((row->flags & kWindowOnly) && !window_only) window_only = row;
+namespace {
+
+// The options given that hold only in one mode: the first of each kind, for the check of the
+// whole line once it is read.
+struct ModeOnly {
+  const Row* headless = nullptr;
+  const Row* window = nullptr;
+};
+
+// What reading one argument leaves: go on, stop reading ("--" at the end), stop with the line
+// done (--help, --version), or an error.
+enum class Read { kNext, kEnd, kDone, kFail };
+
+// Reads argv[i] and the value it takes into `out`; `i` ends on the last argument used.
+Read ReadArgument(const std::vector<Name>& names, const ToolkitArgs& toolkit, int argc,
+                  const char* const* argv, int& i, Options& out, ModeOnly& mode_only,
+                  std::string& error) {
+  const char* a = argv[i];
+  const Name* name = nullptr;
+  const char* value = nullptr;
+  std::string inline_value;
+  if (std::strcmp(a, "--") == 0) {
+    if (i + 1 < argc && argv[i + 1])
+      return error = std::string("unexpected argument ") + Quoted(argv[i + 1]), Read::kFail;
+    return Read::kEnd;
   }
-  if (headless_only && !out.headless) {
-    error = std::string("--") + headless_only->name + " works only with --headless";
+  if (a[0] == '-' && a[1] == '-') {
+    const char* eq = std::strchr(a + 2, '=');
+    const std::string given = eq ? std::string(a + 2, eq) : std::string(a + 2);
+    if (!(name = FindLong(names, given, error))) return Read::kFail;
+    if (eq) {
+      if ((name->row && !name->row->value) ||
+          (name->setting && name->setting->kind == Setting::Kind::kSwitch))
+        return error = "--" + name->name + " takes no value", Read::kFail;
+      inline_value = eq + 1;
+      value = inline_value.c_str();
+    }
+  } else if (a[0] == '-' && a[1] != '\0') {
+    // A single letter, or a whole long name after one dash as X programs and every
+    // screensaver take them (-root, -window-id 0x...).
+    for (const Name& n : names)
+      if ((a[2] == '\0' && n.row && n.row->letter == a[1]) || (a[2] != '\0' && n.name == a + 1))
+        name = &n;
+  }
+  if (!name) {
+    const int taken = a[0] == '-' && a[1] != '\0' && toolkit ? toolkit(argc, argv, i) : 0;
+    if (taken > 0) {
+      i += taken - 1;
+      return Read::kNext;
+    }
+    if (a[0] != '-' || a[1] == '\0')
+      error = std::string("unexpected argument ") + Quoted(a);
+    else if (toolkit && ToolkitOptionWithValue(a))
+      error = i + 1 < argc && argv[i + 1]
+                  ? std::string(a) + " needs a valid value, got " + Quoted(argv[i + 1])
+                  : std::string(a) + " needs a value";
+    else
+      error = std::string("unknown option ") + a;
+    return Read::kFail;
+  }
+  const bool takes_value =
+      name->row ? name->row->value != nullptr : name->setting->kind != Setting::Kind::kSwitch;
+  const std::string needs =
+      name->row ? (name->row->bad ? name->row->bad : "") : Needs(*name->setting);
+  if (takes_value && !value) {
+    if (i + 1 >= argc || !argv[i + 1])
+      return error = "--" + name->name + " needs " + needs, Read::kFail;
+    value = argv[++i];
+  }
+  if (name->setting) {
+    GivenSetting given;
+    if (!takes_value)
+      given = {name->setting->name, name->negated ? 0.0 : 1.0, name->negated ? "0" : "1"};
+    else if (!ReadSetting(*name->setting, value, given))
+      return error = "--" + name->name + " needs " + needs + ", got " + Quoted(value), Read::kFail;
+    out.settings.push_back(given);
+    return Read::kNext;
+  }
+  const Row* row = name->row;
+  if (!row->apply(value, out))
+    return error = "--" + name->name + " needs " + needs + ", got " + Quoted(value), Read::kFail;
+  if (out.action != Options::Action::kRun) return Read::kDone;
+  if ((row->flags & kHeadlessOnly) && !mode_only.headless) mode_only.headless = row;
+  if ((row->flags & kWindowOnly) && !mode_only.window) mode_only.window = row;
+  return Read::kNext;
+}
+
+// Whether the options read go together; settles --root against --window-id on the way.
+bool CheckCombination(Options& out, const ModeOnly& mode_only, std::string& error) {
+  if (mode_only.headless && !out.headless) {
+    error = std::string("--") + mode_only.headless->name + " works only with --headless";
     return false;
   }
-  if (window_only && out.headless) {
-    error = std::string("--") + window_only->name + " does not go with --headless";
+  if (mode_only.window && out.headless) {
+    error = std::string("--") + mode_only.window->name + " does not go with --headless";
     return false;
   }
   // A screensaver's settings run "PROGRAM --root" with its preview's window added: the window
@@ -294,6 +307,23 @@ bool ParseCommandLine(int argc, const char* const* argv, bool allow_seed, Option
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool ParseCommandLine(int argc, const char* const* argv, bool allow_seed, Options& out,
+                      std::string& error, const ToolkitArgs& toolkit,
+                      const std::vector<Setting>& settings) {
+  out = Options{};
+  const std::vector<Name> names = NamesFor(allow_seed, settings);
+  ModeOnly mode_only;
+  for (int i = 1; i < argc && argv[i]; ++i) {
+    const Read r = ReadArgument(names, toolkit, argc, argv, i, out, mode_only, error);
+    if (r == Read::kFail) return false;
+    if (r == Read::kDone) return true;
+    if (r == Read::kEnd) break;
+  }
+  return CheckCombination(out, mode_only, error);
 }
 
 bool ParseWindowId(const std::string& text, unsigned long& out) {

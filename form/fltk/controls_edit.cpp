@@ -82,6 +82,10 @@ Edit::Edit(Container& parent, int left, int top, int width, int height, const st
   FlOf(widget_)->callback([](Fl_Widget*, void* self) { Callback(self); }, this);
 }
 
+void Edit::ShowTyped(const std::string& text) {
+  static_cast<Fl_Input*>(FlOf(widget_))->value(text.data(), static_cast<int>(text.size()));
+}
+
 std::string Edit::Text() const {
   const auto* in = static_cast<const Fl_Input*>(FlOf(widget_));
   return std::string(in->value(), static_cast<size_t>(in->size()));
@@ -110,32 +114,6 @@ void Edit::SetColor(Color color) {
 void Edit::SetBorder(bool border) {
   FlOf(widget_)->box(EditBox(border));
   FlOf(widget_)->redraw();
-}
-
-void Edit::UserType(const std::string& typed) {
-  if (typed.size() == 1) return UserType(typed[0]);
-  if (typed.empty() || Refuses(typed.data(), static_cast<int>(typed.size()), false)) return;
-  auto* in = static_cast<Fl_Input*>(FlOf(widget_));
-  const std::string t = Text() + typed;
-  in->value(t.data(), static_cast<int>(t.size()));
-  Callback(this);
-}
-
-void Edit::UserType(char key) {
-  if (OnKeyPress) {
-    Fire([&] { OnKeyPress(*this, key); });
-    if (key == 0) return;
-  }
-  if (key == 13) return;
-  if (Refuses(&key, 1, false)) return;
-  auto* in = static_cast<Fl_Input*>(FlOf(widget_));
-  if (key == 8) {
-    if (in->size() > 0) in->value(in->value(), in->size() - 1);
-  } else {
-    std::string t = Text() + key;
-    in->value(t.data(), static_cast<int>(t.size()));
-  }
-  Callback(this);
 }
 
 }  // namespace form

@@ -97,14 +97,6 @@ PaintBox::PaintBox(Container& parent, int left, int top, int width, int height)
   if (Form* f = FormOf(this)) f->RegisterPaintBox(this);
 }
 
-PaintBox::~PaintBox() {
-  if (Form* f = FormOf(this)) f->UnregisterPaintBox(this);
-}
-
-void PaintBox::SetColor(Color color) {
-  color_ = color;
-}
-
 // ---- BevelFrame ----
 
 BevelFrame::BevelFrame(Container& parent, int left, int top, int width, int height)

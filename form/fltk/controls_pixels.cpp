@@ -73,13 +73,6 @@ bool PixelArea::Show(const Fill& fill) {
   return true;
 }
 
-void PixelArea::ShowColor() {
-  const uint32_t native = Canvas::ToNative(color_);
-  Show([native](uint32_t* rows, size_t stride, int w, int h) {
-    for (int y = 0; y < h; ++y) std::fill_n(rows + y * stride, w, native);
-  });
-}
-
 void PixelArea::Exposed() {
   drawn_ = true;
   if (!OnExpose || !OnExpose(*this)) ShowColor();

@@ -10,17 +10,15 @@
 #include <cmath>
 #include <string>
 
+#include "form/controls_shared.h"
+
 namespace form {
 
 Fl_Font FaceOf(const Font& font) {
-  std::string name = font.name;
-  std::transform(name.begin(), name.end(), name.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  Fl_Font base = FL_HELVETICA;  // "MS Sans Serif", "Verdana", "Small Fonts", "Arial", ...
-  if (name.find("times") != std::string::npos || name.find("serif") == 0)
-    base = FL_TIMES;
-  else if (name.find("courier") != std::string::npos)
-    base = FL_COURIER;
+  const FontFamily family = FamilyOf(font);
+  const Fl_Font base = family == FontFamily::kSerif  ? FL_TIMES
+                       : family == FontFamily::kMono ? FL_COURIER
+                                                     : FL_HELVETICA;
   return base + (font.bold ? FL_BOLD : 0) + (font.italic ? FL_ITALIC : 0);
 }
 

@@ -24,7 +24,5 @@ inline Fl_Color ToFl(Color c) {
   return fl_rgb_color(static_cast<uchar>(c & 0xff), static_cast<uchar>((c >> 8) & 0xff),
                       static_cast<uchar>((c >> 16) & 0xff));
 }
-// The default face of windows and dialogs: "MS Sans Serif", 11 pixels, black.
-constexpr Color clBtnFace = Rgb(192, 192, 192);
 
 }  // namespace form

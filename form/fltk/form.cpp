@@ -122,16 +122,17 @@ void Form::SetResizable(bool resizable) {
     w->size_range(w->w(), w->h(), w->w(), w->h());
 }
 
-Bounds Form::PictureBounds() const {
-  if (picture_area_) {
-    const Fl_Widget* w = FlOf(picture_area_->Native());
-    return {w->x(), w->y(), w->w(), w->h()};
-  }
-  int top = 0;
-  for (const Control* c : children_)
-    if (c->GetAlign() == Align::Top && c->Visible()) top = std::max(top, c->Top() + c->Height());
-  return {0, top, FlOf(widget_)->w(), std::max(FlOf(widget_)->h() - top, 0)};
+Bounds Form::NativeBounds(const Control* c) const {
+  const Fl_Widget* w = FlOf(c ? c->Native() : widget_);
+  if (!c) return {0, 0, w->w(), w->h()};
+  return {w->x(), w->y(), w->w(), w->h()};
 }
+
+void Form::HideWindow() {
+  FlOf(widget_)->hide();
+}
+
+void Form::NativeResized(int, int) {}  // FLTK has placed and sized the window itself
 
 void Form::ApplyStartPlacement(bool headless) {
   const std::optional<StartPlacement> p = form::TakeStartPlacement();
@@ -207,15 +208,6 @@ void Form::SetModalResult(int result) {
   if (result != mrNone && modal_) FlOf(widget_)->hide();
 }
 
-void Form::HandleClose() {
-  bool close = true;
-  Fire([&] { close = !OnCloseQuery || OnCloseQuery(*this); });
-  if (!close) return;
-  if (modal_) modal_result_ = mrCancel;
-  FlOf(widget_)->hide();
-  if (OnClose) Fire([&] { OnClose(*this); });
-}
-
 bool Form::HandleKey(int key, ShiftState s) {
   if (OfferKey(key)) return true;
   if (!s.ctrl || s.alt || (key != 'W' && key != 'Q')) return false;
@@ -235,25 +227,6 @@ void Form::SetSavePicture(const std::string& program, DrawingArea area) {
 
 std::string Form::SavePicture() {
   return picture_ ? form::SavePicture(picture_program_, picture_) : "";
-}
-
-void Form::HandleResize() {
-  const int w = FlOf(widget_)->w(), h = FlOf(widget_)->h();
-  if (canvas_made_) {
-    // The window's background is painted afresh at a new size: a picture drawn for the old
-    // one would not fit the new mapping. (Only an uncovered window shows its picture again.)
-    canvas_.Resize(0, 0, color_);
-    canvas_.Resize(w, h, color_);
-  } else {
-    // A picture never drawn on stays a plain one, however large: a form whose children
-    // cover it (fizz's 3-D view) never pays for a picture of its size.
-    blank_ = color_;
-    blank_w_ = std::max(w, 0);
-    blank_h_ = std::max(h, 0);
-    blank_dirty_ = true;
-  }
-  Realign();
-  if (OnResize) Fire([&] { OnResize(*this); });
 }
 
 namespace {

@@ -24,9 +24,4 @@ void Form::SetFullScreen(bool full) {
   }
 }
 
-void Form::SetFullScreenKeys(bool escape_leaves) {
-  full_screen_keys_ = true;
-  escape_leaves_ = escape_leaves;
-}
-
 }  // namespace form

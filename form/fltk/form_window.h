@@ -41,7 +41,6 @@ class Presenter {
   void Overlay(const Rect& area, double fps);
   // Sends the queued copies; the next write waits until the server has taken them.
   void Finish();
-  bool UsesSharedMemory() const;
 
  private:
   struct State;

@@ -83,10 +83,6 @@ Presenter::~Presenter() {
   if (s_->gc) XFreeGC(fl_display, s_->gc);
 }
 
-bool Presenter::UsesSharedMemory() const {
-  return s_->shm_ok;
-}
-
 void Presenter::Show(const Rect& r, const Fill& fill) {
   Fl_Window* win = s_->window;
   if (!win->shown() || !fl_display) return;

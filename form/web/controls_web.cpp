@@ -7,6 +7,7 @@
 
 #include "form/application.h"
 #include "form/controls.h"
+#include "form/controls_shared.h"
 #include "form/form.h"
 #include "form/web/dom.h"
 #include "form/web/web_controls.h"
@@ -47,14 +48,15 @@ NativeWidget* NewElement(Container& parent, int kind) {
 }
 
 std::string CssFace(const Font& font) {
-  std::string name = font.name;
-  std::transform(name.begin(), name.end(), name.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   // The same metric-compatible faces as on the desktop, then the browser's own.
-  if (name.find("times") != std::string::npos || name.find("serif") == 0)
-    return "'Liberation Serif', 'Times New Roman', serif";
-  if (name.find("courier") != std::string::npos)
-    return "'Liberation Mono', 'Courier New', monospace";
+  switch (FamilyOf(font)) {
+    case FontFamily::kSerif:
+      return "'Liberation Serif', 'Times New Roman', serif";
+    case FontFamily::kMono:
+      return "'Liberation Mono', 'Courier New', monospace";
+    case FontFamily::kSans:
+      break;
+  }
   return "'Liberation Sans', Arial, Helvetica, sans-serif";
 }
 
@@ -264,14 +266,6 @@ PaintBox::PaintBox(Container& parent, int left, int top, int width, int height)
   canvas_.Resize(width, height, color_);
   Place(left, top, width, height);
   if (Form* f = FormOf(this)) f->RegisterPaintBox(this);
-}
-
-PaintBox::~PaintBox() {
-  if (Form* f = FormOf(this)) f->UnregisterPaintBox(this);
-}
-
-void PaintBox::SetColor(Color color) {
-  color_ = color;
 }
 
 }  // namespace form

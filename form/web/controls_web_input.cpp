@@ -15,10 +15,6 @@
 
 namespace form {
 
-namespace {
-constexpr Color clBtnFace = Rgb(192, 192, 192);
-}  // namespace
-
 // ---- Button ----
 
 Button::Button(Container& parent, int left, int top, int width, int height,
@@ -148,6 +144,11 @@ Edit::Edit(Container& parent, int left, int top, int width, int height, const st
   web_set_text(widget_->id, text.c_str());
 }
 
+void Edit::ShowTyped(const std::string& text) {
+  web::EditTexts()[widget_->id] = text;
+  web_set_text(widget_->id, text.c_str());
+}
+
 std::string Edit::Text() const {
   return web::EditTexts()[widget_->id];
 }
@@ -168,24 +169,6 @@ void Edit::SetColor(Color color) {
 
 void Edit::SetBorder(bool border) {
   web_set_class(widget_->id, "flat", !border);
-}
-
-void Edit::UserType(char key) {
-  if (OnKeyPress) {
-    Fire([&] { OnKeyPress(*this, key); });
-    if (key == 0) return;
-  }
-  if (key == 13) return;
-  if (digits_only_ && !(key >= '0' && key <= '9')) return;
-  std::string t = Text();
-  if (key == 8) {
-    if (!t.empty()) t.pop_back();
-  } else {
-    t += key;
-  }
-  web::EditTexts()[widget_->id] = t;
-  web_set_text(widget_->id, t.c_str());
-  Callback(this);
 }
 
 // ---- Timer ----

@@ -19,8 +19,6 @@ namespace form {
 
 namespace {
 
-constexpr Color clBtnFace = Rgb(192, 192, 192);
-
 // What goes to the page each frame: the picture, or the pixels that changed in it as pairs
 // of index and pixel, for the page to draw on its last frame.
 struct Presented {
@@ -107,14 +105,17 @@ void Form::SetClientSize(int width, int height) {
   SimulateResize(std::max(width, 1), std::max(height, 1));
 }
 
-Bounds Form::PictureBounds() const {
-  if (picture_area_)
-    return {picture_area_->Left(), picture_area_->Top(), picture_area_->Width(),
-            picture_area_->Height()};
-  int top = 0;
-  for (const Control* c : children_)
-    if (c->GetAlign() == Align::Top && c->Visible()) top = std::max(top, c->Top() + c->Height());
-  return {0, top, widget_->width, std::max(widget_->height - top, 0)};
+Bounds Form::NativeBounds(const Control* c) const {
+  if (!c) return {0, 0, widget_->width, widget_->height};
+  return {c->Left(), c->Top(), c->Width(), c->Height()};
+}
+
+void Form::HideWindow() {
+  FormWindow::Hide(*this);
+}
+
+void Form::NativeResized(int width, int height) {
+  web_set_bounds(widget_->id, 0, 0, width, height);
 }
 
 // The page is the screen: a maximised form fills it, or gives its picture the page's size.
@@ -138,11 +139,6 @@ void Form::SetFullScreen(bool full) {
   full_screen_ = full;
   if (OnFullScreen) Fire([&] { OnFullScreen(*this, full); });
   web_full_screen(full ? 1 : 0);
-}
-
-void Form::SetFullScreenKeys(bool escape_leaves) {
-  full_screen_keys_ = true;
-  escape_leaves_ = escape_leaves;
 }
 
 void Form::Show() {
@@ -201,15 +197,6 @@ void FormWindow::Hide(Form& f) {
   web_form_show(f.widget_->id, 0);
 }
 
-void Form::HandleClose() {
-  bool close = true;
-  Fire([&] { close = !OnCloseQuery || OnCloseQuery(*this); });
-  if (!close) return;
-  if (modal_) modal_result_ = mrCancel;
-  FormWindow::Hide(*this);
-  if (OnClose) Fire([&] { OnClose(*this); });
-}
-
 bool Form::HandleKey(int key, ShiftState) {
   if (OfferKey(key)) return true;
   if (key == kReturn)
@@ -222,21 +209,6 @@ bool Form::HandleKey(int key, ShiftState) {
     return true;
   }
   return false;
-}
-
-void Form::HandleResize() {
-  const int w = widget_->width, h = widget_->height;
-  web_set_bounds(widget_->id, 0, 0, w, h);
-  if (canvas_made_) {
-    canvas_.Resize(w, h, color_);
-  } else {
-    blank_ = color_;
-    blank_w_ = std::max(w, 0);
-    blank_h_ = std::max(h, 0);
-    blank_dirty_ = true;
-  }
-  Realign();
-  if (OnResize) Fire([&] { OnResize(*this); });
 }
 
 void Form::Present() {

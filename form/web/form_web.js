@@ -3,6 +3,11 @@
 // Linked with --js-library; the C++ side is form/web/dom.h.
 mergeInto(LibraryManager.library, {
   $FW: {
+    // Element kinds and event types, numbered and named as in dom.h.
+    kPanel: 0, kLabel: 1, kButton: 2, kToggle: 3, kTrackBar: 4, kCheckBox: 5, kEdit: 6,
+    kPaintBox: 7, kRichText: 8, kBevel: 9, kPixelArea: 10,
+    kClick: 1, kInput: 2, kToggled: 3, kKeyPress: 5, kMouseDown: 6, kMouseMove: 7, kMouseUp: 8,
+    kViewport: 9, kPageKey: 10, kSliderKey: 11, kMouseCancel: 12,
     els: {},
     // Calls the C++ side; a handler that throws is shown on the console, the page goes on.
     send: function(id, type, a, b, c) {
@@ -223,10 +228,10 @@ mergeInto(LibraryManager.library, {
       t.long = true;
       var at = FW.at(el, {clientX: t.cx, clientY: t.cy});
       pressed = false;
-      FW.send(id, 12, 0, at[0], at[1]);
+      FW.send(id, FW.kMouseCancel, 0, at[0], at[1]);
       FW.lastPress = {id: id, button: 1, x: at[0], y: at[1], cx: t.cx, cy: t.cy};
-      FW.send(id, 6, 1, at[0], at[1]);
-      FW.send(id, 8, 1, at[0], at[1]);
+      FW.send(id, FW.kMouseDown, 1, at[0], at[1]);
+      FW.send(id, FW.kMouseUp, 1, at[0], at[1]);
     };
     el.addEventListener('pointerdown', function(e) {
       if (!onClient(e)) return;
@@ -242,7 +247,7 @@ mergeInto(LibraryManager.library, {
                          start: e.timeStamp, still: true, long: false};
         t.timer = setTimeout(function() { longPress(t); }, FW.longPressMs);
       }
-      FW.send(id, 6, FW.buttonOf(e), p[0], p[1]);
+      FW.send(id, FW.kMouseDown, FW.buttonOf(e), p[0], p[1]);
       e.preventDefault();
     });
     el.addEventListener('pointermove', function(e) {
@@ -254,7 +259,7 @@ mergeInto(LibraryManager.library, {
       }
       if (!pressed && !onClient(e)) return;
       var p = FW.at(el, e);
-      FW.send(id, 7, 0, p[0], p[1]);
+      FW.send(id, FW.kMouseMove, 0, p[0], p[1]);
     });
     el.addEventListener('pointerup', function(e) {
       if (touch && touch.pointerId == e.pointerId) {
@@ -267,14 +272,14 @@ mergeInto(LibraryManager.library, {
       if (!pressed && !onClient(e)) return;
       if (FW.buttonOf(e) == 0) pressed = false;
       var p = FW.at(el, e);
-      FW.send(id, 8, FW.buttonOf(e), p[0], p[1]);
+      FW.send(id, FW.kMouseUp, FW.buttonOf(e), p[0], p[1]);
     });
     el.addEventListener('pointercancel', function(e) {
       if (touch && touch.pointerId == e.pointerId) endTouch();
       if (!pressed) return;
       pressed = false;
       var p = FW.at(el, e);
-      FW.send(id, 12, 0, p[0], p[1]);
+      FW.send(id, FW.kMouseCancel, 0, p[0], p[1]);
     });
     el.addEventListener('contextmenu', function(e) { e.preventDefault(); });
   },
@@ -326,37 +331,38 @@ mergeInto(LibraryManager.library, {
     (el.fwCanvas || el).setAttribute(UTF8ToString(name), UTF8ToString(value));
   },
 
-  // kind: 0 panel, 1 label, 2 button, 3 toggle, 4 track bar, 5 check box, 6 edit,
-  // 7 paint box, 8 rich text, 9 bevel, 10 pixel area.
+  // kind: one of FW's kinds, as dom.h's Kind.
   web_control_create__deps: ['$FW'],
   web_control_create: function(id, parent, kind) {
     var el;
     switch (kind) {
-      case 2:
-      case 3:
+      case FW.kButton:
+      case FW.kToggle:
         el = document.createElement('button');
-        el.addEventListener('click', function() { FW.send(id, 1); });
+        el.addEventListener('click', function() { FW.send(id, FW.kClick); });
         break;
-      case 4:
+      case FW.kTrackBar:
         el = document.createElement('input');
         el.type = 'range';
         el.step = 1;
-        el.addEventListener('input', function() { FW.send(id, 2, el.valueAsNumber); });
+        el.addEventListener('input', function() { FW.send(id, FW.kInput, el.valueAsNumber); });
         el.addEventListener('keydown', function(e) {
           var k = {ArrowLeft: 1, ArrowDown: 2, ArrowRight: 2, ArrowUp: 1, PageUp: 3,
                    PageDown: 4, Home: 5, End: 6}[e.key];
           if (k) {
             e.preventDefault();
-            FW.send(id, 11, k);
+            FW.send(id, FW.kSliderKey, k);
           }
         });
         break;
-      case 5:
+      case FW.kCheckBox:
         el = document.createElement('input');
         el.type = 'checkbox';
-        el.addEventListener('change', function() { FW.send(id, 3, el.checked ? 1 : 0); });
+        el.addEventListener('change', function() {
+          FW.send(id, FW.kToggled, el.checked ? 1 : 0);
+        });
         break;
-      case 6:
+      case FW.kEdit:
         el = document.createElement('input');
         el.type = 'text';
         el.spellcheck = false;
@@ -365,12 +371,12 @@ mergeInto(LibraryManager.library, {
         el.addEventListener('keydown', function(e) {
           if (e.ctrlKey || e.altKey || e.metaKey) return;
           var c = e.key == 'Enter' ? 13 : e.key.length == 1 ? e.key.charCodeAt(0) : 0;
-          if (c && c < 256 && FW.send(id, 5, c)) e.preventDefault();
+          if (c && c < 256 && FW.send(id, FW.kKeyPress, c)) e.preventDefault();
         });
         el.addEventListener('input', function() { FW.sendText(id, el.value); });
         break;
-      case 7:
-      case 10:
+      case FW.kPaintBox:
+      case FW.kPixelArea:
         el = document.createElement('canvas');
         el.fwCanvas = el;
         break;
@@ -605,7 +611,7 @@ mergeInto(LibraryManager.library, {
       item.addEventListener('click', function() {
         close();
         Module['_form_web_menu_choice'](i);
-        FW.send(press.id, 6, press.button, press.x, press.y);
+        FW.send(press.id, FW.kMouseDown, press.button, press.x, press.y);
         Module['_form_web_menu_choice'](-1);
       });
       menu.appendChild(item);
@@ -625,7 +631,7 @@ mergeInto(LibraryManager.library, {
     window.addEventListener('resize', function() {
       for (var k in FW.els)
         if (FW.els[k].fwWindow) FW.fit(FW.els[k]);
-      FW.send(id, 9, window.innerWidth, window.innerHeight);
+      FW.send(id, FW.kViewport, window.innerWidth, window.innerHeight);
     });
     window.addEventListener('keydown', function(e) {
       // Tab goes round the controls of the form on top (a modal box keeps the focus); in a
@@ -633,7 +639,7 @@ mergeInto(LibraryManager.library, {
       if (e.key == 'Tab' && !e.ctrlKey && !e.altKey && !e.metaKey) {
         e.preventDefault();
         if (!FW.leftOpen.length) {
-          FW.send(id, 10, 9, e.shiftKey ? 1 : 0);
+          FW.send(id, FW.kPageKey, 9, e.shiftKey ? 1 : 0);
           return;
         }
         var ring = Array.prototype.slice.call(
@@ -652,7 +658,7 @@ mergeInto(LibraryManager.library, {
         if (code) e.preventDefault();
         return;
       }
-      if (code && FW.send(id, 10, code)) e.preventDefault();
+      if (code && FW.send(id, FW.kPageKey, code)) e.preventDefault();
     });
   },
 

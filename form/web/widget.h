@@ -26,7 +26,5 @@ class NativeWidget {
 namespace web {
 // The control behind element `id`, or null.
 Control* ControlOf(int id);
-// The next free element number.
-int NewId();
 }  // namespace web
 }  // namespace form

@@ -1,5 +1,5 @@
-// Decimal reading of edit-field texts, independent of the C locale; see read_number.h.
-#include "curlicue/read_number.h"
+// Decimal reading of typed text, independent of the C locale; see read_decimal.h.
+#include "common/read_decimal.h"
 
 #include <cerrno>
 #include <cfloat>
@@ -8,17 +8,12 @@
 #include <string>
 #include <system_error>
 
-namespace {
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-bool IsSpace(char c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
-}
-}  // namespace
+#include "common/chars.h"
 
-float ReadNumber(const std::string& full) {
-  const std::string text = full.substr(0, 99);
+namespace common {
+
+float ReadDecimal(const std::string& full) {
+  const std::string text = full.substr(0, kDecimalChars);
   const size_t n = text.size();
   size_t i = 0;
   while (i < n && IsSpace(text[i])) ++i;
@@ -86,10 +81,8 @@ float ReadNumber(const std::string& full) {
   if (errno == ERANGE) value = lead + exponent > 0 ? DBL_MAX : 0.0;
 #endif
 
-  float f;
-  if (value > FLT_MAX)
-    f = FLT_MAX;
-  else
-    f = static_cast<float>(value);
+  const float f = value > FLT_MAX ? FLT_MAX : static_cast<float>(value);
   return negative ? -f : f;
 }
+
+}  // namespace common
