@@ -14,7 +14,7 @@ namespace {
 
 void BM_ClipFrames(benchmark::State& state) {
   form::Application app(true);
-  TForm1 f(app, 1u);
+  idler::TForm1 f(app, 1u);
   f.Trails.SetChecked(true);
   f.SimulateResize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   const form::DrawingArea area = DrawingArea(f);
