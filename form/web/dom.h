@@ -76,6 +76,7 @@ enum Event {
   kViewport = 9,    // the browser window is now a x b
   kPageKey = 10,    // a key (13 Enter, 27 Escape, 0x70 + n Fn+1) pressed anywhere on the page
   kSliderKey = 11,  // a track bar: 1 line back, 2 line on, 3 page back, 4 page on, 5 home, 6 end
+  kChannel = 12,    // a track bar's channel over position a: b 1 pressed, 2 dragged, 0 released
 };
 
 }  // namespace form::web

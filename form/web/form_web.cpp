@@ -120,7 +120,7 @@ Bounds Form::PictureBounds() const {
 void Form::Maximize() {
   int w = 0, h = 0;
   if (web::PagePictureSize(w, h))
-    SetPictureSize(w, h);
+    SetPictureSizeKeepingControls(w, h);
   else
     SimulateResize(web_viewport_width(), web_viewport_height());
 }

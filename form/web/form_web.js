@@ -209,6 +209,31 @@ mergeInto(LibraryManager.library, {
         el.type = 'range';
         el.step = 1;
         el.addEventListener('input', function() { FW.send(id, 2, el.valueAsNumber); });
+        // A press in the channel, off the thumb, pages towards the pointer (the program's
+        // rule) rather than jumping there; the thumb itself drags as the browser has it.
+        el.addEventListener('mousedown', function(e) {
+          if (e.button != 0) return;
+          var r = el.getBoundingClientRect();
+          var thumb = Math.min(16, r.height);  // the browser's own thumb
+          var min = +el.min, max = +el.max, track = Math.max(r.width - thumb, 1);
+          var left = r.left + (max > min ? (el.valueAsNumber - min) / (max - min) : 0.5) * track;
+          if (e.clientX >= left && e.clientX < left + thumb) return;
+          var at = function(ev) {
+            var f = Math.min(Math.max((ev.clientX - r.left - thumb / 2) / track, 0), 1);
+            return Math.round(min + f * (max - min));
+          };
+          e.preventDefault();
+          el.focus();
+          FW.send(id, 12, at(e), 1);
+          var move = function(ev) { FW.send(id, 12, at(ev), 2); };
+          var up = function() {
+            window.removeEventListener('mousemove', move, true);
+            window.removeEventListener('mouseup', up, true);
+            FW.send(id, 12, 0, 0);
+          };
+          window.addEventListener('mousemove', move, true);
+          window.addEventListener('mouseup', up, true);
+        });
         el.addEventListener('keydown', function(e) {
           var k = {ArrowLeft: 1, ArrowDown: 2, ArrowRight: 2, ArrowUp: 1, PageUp: 3,
                    PageDown: 4, Home: 5, End: 6}[e.key];

@@ -86,8 +86,10 @@ void RunPage(Application& app, Form& main, Control* picture, const PageOptions& 
   // ?size is the drawing area's size, as --size is on the desktop.
   if (follow)
     main.SimulateResize(web_viewport_width(), web_viewport_height());
-  else
-    main.SetPictureSize(options.width, options.height);
+  else if (!main.SetPictureSizeKeepingControls(options.width, options.height))
+    std::printf("?size=%dx%d is too small for the controls: the drawing area is %dx%d\n",
+                options.width, options.height, main.PictureBounds().width,
+                main.PictureBounds().height);
   const int picture_id = picture ? picture->Native()->id : main.Native()->id;
   web_set_dom_id(picture_id, "drawing");
   app.SetShowFrameRate(options.show_fps);
