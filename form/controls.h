@@ -193,6 +193,7 @@ class Button : public Control {
   static void Callback(void* self);
   std::string caption_;
   int modal_result_ = 0;
+  int caption_size_ = 0;  // the font's size, before a caption too wide is drawn smaller
 };
 
 // A push button that stays down while on. Radio buttons in one group release each other.

@@ -349,7 +349,8 @@ TEST(Scale, StartWindowFitsTheWorkArea) {
     EXPECT_TRUE(d.WaitFor([&] {
       return d.Geometry(x, y, w, h) && w > 0 && x >= wx && y > wy + 10 && x + w <= wx + ww &&
              y + h <= wy + wh;
-    })) << w << "x" << h << "+" << x << "+" << y;
+    })) << w
+        << "x" << h << "+" << x << "+" << y;
     int min_w = 0, min_h = 0, max_w = 0, max_h = 0;
     ASSERT_TRUE(d.SizeHints(min_w, min_h, max_w, max_h));
     EXPECT_GE(w, min_w);

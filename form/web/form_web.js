@@ -29,6 +29,16 @@ mergeInto(LibraryManager.library, {
       FW.leftOpen = FW.leftOpen.filter(function(h) { return h !== host; });
       if (host.parentNode) host.parentNode.removeChild(host);
     },
+    // A caption wider than its button is drawn smaller, down to two thirds of its size.
+    fitCaption: function(el) {
+      el.style.fontSize = '';
+      if (!el.isConnected || el.scrollWidth <= el.clientWidth) return;
+      var full = parseFloat(getComputedStyle(el).fontSize), size = full;
+      while (el.scrollWidth > el.clientWidth && size > full * 2 / 3) {
+        size -= 0.5;
+        el.style.fontSize = size + 'px';
+      }
+    },
     buttonOf: function(e) {
       return e.button == 2 ? 1 : e.button == 1 ? 2 : 0;  // form::MouseButton's order
     },
@@ -339,6 +349,7 @@ mergeInto(LibraryManager.library, {
       el.scrollLeft = 0;
     } else {
       el.textContent = t;
+      if (el.tagName == 'BUTTON') FW.fitCaption(el);
     }
   },
 
