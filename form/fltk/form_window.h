@@ -90,7 +90,7 @@ void RequestMaximized(Fl_Window* window, bool just_mapped);
 void SetDialogHints(Fl_Window* window, Fl_Window* owner);
 
 // What the window manager puts around a top-level window (its frame and title bar), asked
-// before a window is shown; false without a manager or an answer.
+// before a window is shown: nothing without a manager; false when one runs but does not say.
 bool FrameExtents(int& left, int& right, int& top, int& bottom);
 
 // Whether the server has sent Escape, Ctrl+W or Ctrl+Q, or the window manager's close, that

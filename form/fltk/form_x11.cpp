@@ -125,7 +125,8 @@ namespace form {
 
 bool FrameExtents(int& left, int& right, int& top, int& bottom) {
   fl_open_display();
-  if (!WindowManagerRunning()) return false;
+  left = right = top = bottom = 0;
+  if (!WindowManagerRunning()) return true;  // nothing around the window
   // The manager says what it would put around a window before the window is mapped: asked of
   // a window of our own that is never shown.
   const ::Window root = RootWindow(fl_display, fl_screen);
