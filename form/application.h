@@ -55,6 +55,12 @@ class Application {
   // The form that Run shows, while it runs; null before.
   Form* MainForm() const { return main_; }
 
+  // Whether a stop signal, or Escape, the close box, Ctrl+W or Ctrl+Q on one of the program's
+  // windows, waits for the event loop: long work asks between slices and stops there, so that
+  // the user who ends the program is answered at once. Cheap to ask often: it looks at the
+  // window system at most every 20 ms.
+  bool EndRequested();
+
   // At most `fps` idle frames a second (0: no cap); the loop sleeps in its event wait between
   // them rather than spinning.
   void SetMaxFrameRate(double fps);

@@ -57,6 +57,41 @@ std::vector<Control*> Container::TabOrder() const {
   return out;
 }
 
+void Container::MinimumClientSize(const Control* stretchy, int& width, int& height) const {
+  const int inset = Inset();
+  int fixed_w = 0, fixed_h = 0;  // the children that keep their place
+  int top_h = 0, top_w = 0;      // the bands along the top, stacked
+  int right_w = 0, right_h = 0;  // the bands along the right, side by side
+  int rest_w = 0, rest_h = 0;    // what fills the rest
+  // Hidden children count too: shown again, they need their room.
+  for (const Control* c : children_) {
+    if (c == stretchy) continue;
+    int own_w = 0, own_h = 0;
+    if (const auto* inner = dynamic_cast<const Container*>(c))
+      inner->MinimumClientSize(stretchy, own_w, own_h);
+    switch (c->GetAlign()) {
+      case Align::None:
+        fixed_w = std::max(fixed_w, c->Left() + c->Width() + inset);
+        fixed_h = std::max(fixed_h, c->Top() + c->Height() + inset);
+        break;
+      case Align::Top:
+        top_h += c->Height();
+        top_w = std::max(top_w, own_w);
+        break;
+      case Align::Right:
+        right_w += c->Width();
+        right_h = std::max(right_h, own_h);
+        break;
+      case Align::Client:
+        rest_w = std::max(rest_w, own_w);
+        rest_h = std::max(rest_h, own_h);
+        break;
+    }
+  }
+  width = std::max({fixed_w, top_w + 2 * inset, right_w + rest_w + 2 * inset});
+  height = std::max(fixed_h, top_h + std::max(right_h, rest_h) + 2 * inset);
+}
+
 namespace {
 
 // The visible, enabled tab stops under `c` in tab order, depth first through containers.
@@ -164,6 +199,40 @@ void TrackBar::UserKey(Key key) {
   }
   const int next = std::clamp(Position() + delta, Min(), Max());
   if (next != Position()) UserMove(next);
+}
+
+bool TrackBar::ChannelStep() {
+  if (!channel_held_ || Position() == channel_at_) return false;
+  // A page towards the pointer, never past it.
+  const int page = std::max(PageSize(), 1);
+  const int next = Position() < channel_at_ ? std::min(Position() + page, channel_at_)
+                                            : std::max(Position() - page, channel_at_);
+  UserMove(next);
+  return Position() != channel_at_;
+}
+
+void TrackBar::ChannelPress(int at) {
+  channel_held_ = true;
+  channel_at_ = std::clamp(at, Min(), Max());
+  ChannelStep();
+  if (!channel_repeat_) {
+    channel_repeat_ = std::make_unique<Timer>(kChannelDelayMs);
+    channel_repeat_->OnTimer = [this](Timer& t) {
+      if (t.Interval() != kChannelRepeatMs) t.SetInterval(kChannelRepeatMs);
+      ChannelStep();
+    };
+  }
+  channel_repeat_->SetInterval(kChannelDelayMs);
+  channel_repeat_->SetEnabled(true);
+}
+
+void TrackBar::ChannelDrag(int at) {
+  if (channel_held_) channel_at_ = std::clamp(at, Min(), Max());
+}
+
+void TrackBar::ChannelRelease() {
+  channel_held_ = false;
+  if (channel_repeat_) channel_repeat_->SetEnabled(false);
 }
 
 void TrackBar::Callback(void* self) {

@@ -193,6 +193,7 @@ class Button : public Control {
   static void Callback(void* self);
   std::string caption_;
   int modal_result_ = 0;
+  int caption_size_ = 0;  // the font's size, before a caption too wide is drawn smaller
 };
 
 // A push button that stays down while on. Radio buttons in one group release each other.
@@ -204,6 +205,8 @@ class ToggleButton : public Button {
   bool Checked() const;
   void SetChecked(bool checked);  // fires no event
 };
+
+class Timer;
 
 // A horizontal slider with integer positions Min..Max (0..1000 by default). OnChange fires
 // when the user moves it, never when the program sets the position.
@@ -226,6 +229,17 @@ class TrackBar : public Control {
   // by the line size, Page Up and Page Down by the page size, Home and End to the ends.
   enum class Key { LineBack, LineOn, PageBack, PageOn, Home, End };
   void UserKey(Key key);
+  // The left button pressed in the channel, off the thumb, over position `at`: the thumb
+  // moves one page towards it; while the button is held it goes on a page at a time (after a
+  // pause, then steadily) until it reaches the pointer, which may move meanwhile.
+  void ChannelPress(int at);
+  void ChannelDrag(int at);
+  void ChannelRelease();
+  // One step of a held press, as its repeat makes it; false once the thumb is at the pointer
+  // or nothing is held.
+  bool ChannelStep();
+  static constexpr int kChannelDelayMs = 400;
+  static constexpr int kChannelRepeatMs = 50;
 
   std::function<void(TrackBar&)> OnChange;
 
@@ -236,6 +250,9 @@ class TrackBar : public Control {
   int max_ = 1000;
   int line_size_ = 1;
   int page_size_ = 2;
+  bool channel_held_ = false;
+  int channel_at_ = 0;  // the position under the pointer while the channel is held
+  std::unique_ptr<Timer> channel_repeat_;
 };
 
 // A check box. OnClick fires when the user toggles it, not when the program sets it.

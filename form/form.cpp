@@ -69,6 +69,21 @@ void Form::HandleResize() {
   if (OnResize) Fire([&] { OnResize(*this); });
 }
 
+bool Form::SetPictureSizeKeepingControls(int width, int height) {
+  SetPictureSize(width, height);
+  int min_w = 1, min_h = 1;
+  MinimumSize(min_w, min_h);
+  if (ClientWidth() >= min_w && ClientHeight() >= min_h) return true;
+  SetClientSize(std::max(ClientWidth(), min_w), std::max(ClientHeight(), min_h));
+  return false;
+}
+
+void Form::MinimumSize(int& width, int& height) const {
+  MinimumClientSize(picture_area_, width, height);
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+}
+
 void Form::SetColor(Color color) {
   Container::SetColor(color);
   canvas_.SetBrushColor(color);

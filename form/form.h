@@ -90,8 +90,7 @@ class Form : public Container {
   // window is kept at MinimumSize or larger.
   void SetResizable(bool resizable);
   // The smallest client size in which every control stays whole and apart as the form lays
-  // them out (Container::MinimumClientSize), the picture area shrinking to nothing; lower
-  // where the command line's --size asked for a smaller window.
+  // them out (Container::MinimumClientSize), the picture area shrinking to nothing.
   void MinimumSize(int& width, int& height) const;
   // A dialog's frame: the window manager is told it is a dialog, kept with `owner` (by
   // default the window that is active when it shows; none for a box of its own) and given no
@@ -116,6 +115,9 @@ class Form : public Container {
   // Sizes the client area so that the picture comes out `width` x `height` (1 or more each),
   // the controls laid out as for a resize by the user.
   void SetPictureSize(int width, int height);
+  // As SetPictureSize, where the controls then stay whole; otherwise the client area takes
+  // the smallest size that keeps them so, and the picture comes out larger than asked (false).
+  bool SetPictureSizeKeepingControls(int width, int height);
   // Ctrl+S saves `area` as a PNG named after `program` in the user's pictures folder
   // (form/desktop/save_picture.h). Off until called.
   void SetSavePicture(const std::string& program, DrawingArea area);
@@ -189,6 +191,8 @@ class Form : public Container {
   bool OfferKey(int key);
   void KeepSizeRange();
   void ApplyStartPlacement(bool headless);
+  // Before the first show: a window too large for the screen's work area shrinks into it.
+  void FitWorkArea();
   void FocusFirst();
   // What each backend defines for the shared behaviour in form/form.cpp (form/backend.h).
   // The client area ({0, 0, width, height}) for null, else `c`'s place in it; window pixels.
@@ -217,10 +221,9 @@ class Form : public Container {
   bool full_screen_keys_ = false;
   bool focus_placed_ = false;  // the first show gave the first control the focus
   bool dialog_frame_ = false;
+  bool size_asked_ = false;  // the command line gave the first form its size
   bool dialog_owned_ = true;
   bool escape_leaves_ = true;
-  int floor_w_ = 0;  // a smaller size that --size asked for; 0: none
-  int floor_h_ = 0;
   Control* picture_area_ = nullptr;
   std::string picture_program_;
   DrawingArea picture_;

@@ -624,6 +624,36 @@ TEST_F(Controls, TrackBarFiresForTheUserOnly) {
   EXPECT_EQ(changes, 1);
 }
 
+// A press in the channel moves the thumb one page towards the pointer; held, it goes on a
+// page at a time, never past the pointer, and follows it when it moves; released, it stops.
+TEST_F(Controls, TrackBarChannelPagesTowardsThePointer) {
+  form::TrackBar t(f, 0, 0, 100, 20);
+  std::vector<int> seen;
+  t.OnChange = [&](form::TrackBar& s) { seen.push_back(s.Position()); };
+  t.SetPosition(396);
+  t.ChannelPress(915);
+  EXPECT_EQ(t.Position(), 398);
+  t.ChannelRelease();
+  EXPECT_FALSE(t.ChannelStep());
+  EXPECT_EQ(t.Position(), 398);
+
+  seen.clear();
+  t.ChannelPress(403);
+  while (t.ChannelStep()) {
+  }
+  EXPECT_EQ(seen, (std::vector<int>{400, 402, 403}));
+  t.ChannelDrag(-50);  // beyond the end: towards the end
+  EXPECT_TRUE(t.ChannelStep());
+  EXPECT_EQ(t.Position(), 401);
+  t.ChannelRelease();
+  EXPECT_EQ(seen.size(), 4u);
+
+  t.SetPageSize(0);  // no page: still a step
+  t.ChannelPress(1000);
+  EXPECT_EQ(t.Position(), 402);
+  t.ChannelRelease();
+}
+
 TEST_F(Controls, EditFiresWhenTheProgramWritesToo) {
   form::Edit e(f, 0, 0, 100, 20, "3.1");
   std::vector<std::string> seen;

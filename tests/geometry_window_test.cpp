@@ -239,6 +239,27 @@ TEST_P(MinimumSize, KeepsTheControlsWholeWhenTheWindowManagerShrinksTheWindow) {
       << " pixels of the controls differ";
   d.Close();
   EXPECT_EQ(d.WaitExit(), 0);
+
+  // A drawing area too small for the controls: the window grows to keep them whole, and its
+  // minimum stays theirs (fizz has no controls).
+  if (c.whole.empty()) return;
+  ASSERT_TRUE(d.Start(c.path, {"--size", "1x1"}, c.title));
+  EXPECT_TRUE(d.WaitFor([&] {
+    return d.Geometry(x, y, cw, ch) && cw == std::max(c.min_width, 1 + c.extra_width) &&
+           ch == std::max(c.min_height, 1 + c.extra_height);
+  })) << cw
+      << "x" << ch;
+  ASSERT_TRUE(d.SizeHints(min_w, min_h, max_w, max_h));
+  EXPECT_EQ(min_w, c.min_width);
+  EXPECT_EQ(min_h, c.min_height);
+  ASSERT_TRUE(d.Focus());
+  EXPECT_TRUE(d.WaitFor([&] {
+    small = d.ShootWindow();
+    return (differing = AreasDiffering(c.whole, design, small)) == 0;
+  })) << differing
+      << " pixels of the controls differ";
+  d.Close();
+  EXPECT_EQ(d.WaitExit(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, MinimumSize, ::testing::ValuesIn(kCases),
@@ -306,6 +327,35 @@ TEST(Scale, ControlsAndFontsFollowXftDpiAndScale) {
     if (c.scale == 2.0) {
       EXPECT_GE(ink, 2 * ink_at_1 - 2) << ink_at_1;
     }
+    d.Close();
+    EXPECT_EQ(d.WaitExit(), 0);
+  }
+}
+
+// At 192 dpi on a 1600x1200 screen the start windows outgrow it (vorn 980x1204, idler
+// 1244x1312): each starts inside the work area, title bar and all, its controls whole.
+TEST(Scale, StartWindowFitsTheWorkArea) {
+  WindowDriver d(1600, 1200, WindowDriver::kWindowManager);
+  ASSERT_TRUE(d.DisplayReady());
+  d.SetResources("Xft.dpi:\t192\n");
+  int wx, wy, ww, wh;
+  ASSERT_TRUE(d.WorkArea(wx, wy, ww, wh));
+  for (const Case& c : kCases) {
+    if (c.whole.empty()) continue;  // fizz opens maximised
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(d.Start(c.path, {}, c.title));
+    int x = 0, y = 0, w = 0, h = 0;
+    // The title bar lies above the client area: there must be room for it.
+    EXPECT_TRUE(d.WaitFor([&] {
+      return d.Geometry(x, y, w, h) && w > 0 && x >= wx && y > wy + 10 && x + w <= wx + ww &&
+             y + h <= wy + wh;
+    })) << w
+        << "x" << h << "+" << x << "+" << y;
+    int min_w = 0, min_h = 0, max_w = 0, max_h = 0;
+    ASSERT_TRUE(d.SizeHints(min_w, min_h, max_w, max_h));
+    EXPECT_GE(w, min_w);
+    EXPECT_GE(h, min_h);
+    EXPECT_GE(min_w, 2 * c.min_width - 2);  // the controls grew with the scale
     d.Close();
     EXPECT_EQ(d.WaitExit(), 0);
   }

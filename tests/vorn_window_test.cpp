@@ -73,6 +73,30 @@ TEST(VornWindow, DotsMoveRespondAndPause) {
   EXPECT_TRUE(d.Running());
 }
 
+// A click in a slider's channel moves its thumb one page (2 of 1000) towards the click, not
+// to it; held, the thumb goes on towards the pointer. The Num slider shows it in the count.
+TEST(VornWindow, AClickInASlidersChannelMovesItOnePage) {
+  WindowDriver d;
+  ASSERT_TRUE(d.DisplayReady());
+  ASSERT_TRUE(d.Start(PROGRAM_PATH, {}, "VornDots 19981107"));
+  Screenshot start;
+  ASSERT_TRUE(d.WaitFor([&] {
+    start = d.ShootWindow();
+    return start.width == 490 && start.Count(0, 113, 490, 600, Black) > 200000;
+  }));
+  d.Click(470, 92);  // far right of the Num slider's channel
+  // The count under the frame rate changes: the click was taken.
+  ASSERT_TRUE(d.WaitFor([&] { return d.ShootWindow().CountDiffering(start, 3, 17, 50, 30) > 0; }));
+  // 1020 dots, not the thousands a jump to the click would give.
+  for (int i = 0; i < 5; ++i) EXPECT_LE(d.ShootWindow().Count(0, 113, 490, 600, Lit), 1100);
+
+  d.MoveTo(470, 92);
+  d.Press(1);
+  EXPECT_TRUE(d.WaitFor([&] { return d.ShootWindow().Count(0, 113, 490, 600, Lit) > 2000; }));
+  d.Release(1);
+  EXPECT_TRUE(d.Running());
+}
+
 // The help texts wrap within their labels: the third ends above the credits line, with the
 // gap of the design between them, and each text starts at its label's left edge.
 TEST(VornWindow, HelpTextsFitTheirLabels) {

@@ -245,6 +245,45 @@ TEST_F(ModelTest, SampleTakesThePointsOfOneByOneCandidates) {
   }
 }
 
+// With many nodes the work gives way between slices: stopped and gone on again, the sampler
+// and the yoyos end exactly where work that runs through does.
+TEST_F(ModelTest, WorkThatGivesWayEndsAsWorkThatRunsThrough) {
+  struct Run {
+    FieldModel m;
+    SceneObject cloud;
+    int sample_calls = 0, update_calls = 0;
+  };
+  auto run = [](bool interrupted, Run& out) {
+    CRand r;
+    out.m.PlaceNodes(3000, 10.0f, 0.006f, 2.0f);  // the start-up field, spread
+    int asked = 0;
+    if (interrupted) out.m.giveWay = [&asked] { return ++asked % 2 == 1; };
+    ASSERT_EQ(out.cloud.AllocVertices(12), 0);
+    for (int32_t at = 0; at < 12 && out.sample_calls < 1000; ++out.sample_calls)
+      at = out.m.Sample(out.cloud, 0.25f, 0.01f, at, 12, r);
+    for (int rounds = 0; rounds < 2 && out.update_calls < 1000; ++out.update_calls)
+      rounds += out.m.UpdateYoyos() ? 1 : 0;
+    out.m.giveWay = nullptr;
+  };
+  Run whole, sliced;
+  run(false, whole);
+  run(true, sliced);
+  EXPECT_EQ(whole.sample_calls, 1);
+  EXPECT_GT(sliced.sample_calls, 1);
+  EXPECT_EQ(whole.update_calls, 2);
+  EXPECT_GT(sliced.update_calls, 2);
+  for (int i = 0; i < 12; ++i) {
+    EXPECT_EQ(std::memcmp(&whole.cloud.positions[i], &sliced.cloud.positions[i], sizeof(v3)), 0);
+    EXPECT_EQ(std::memcmp(&whole.cloud.normals[i], &sliced.cloud.normals[i], sizeof(v3)), 0);
+  }
+  ASSERT_EQ(whole.m.yoyoCount, sliced.m.yoyoCount);
+  for (int i = 0; i < whole.m.yoyoCount; ++i)
+    EXPECT_EQ(std::memcmp(&whole.m.yoyos[i]->body.position, &sliced.m.yoyos[i]->body.position,
+                          sizeof(v3)),
+              0)
+        << i;
+}
+
 TEST_F(ModelTest, CreateYoyosColoursAndPlacesARow) {
   FieldModel m;
   m.CreateYoyos(1);

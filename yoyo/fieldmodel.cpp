@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -164,13 +165,16 @@ int32_t FieldModel::Sample(SceneObject& cloud, float level_, float range_, int32
   if (batch > 0 && static_cast<int64_t>(start) + batch < limit) limit = start + batch;
   if (start >= limit) return start;
   const float scale = 0.3f / delta;
+  int resumed = start == resumeSlot_ ? resumeTried_ : 0;
+  resumeSlot_ = -1;
   for (int32_t i = start; i < limit; ++i) {
     bool found = false;
     v3 P, n;
+    int tried = std::exchange(resumed, 0);
     // Candidates are drawn and their fields evaluated kBatch at a time, then looked at in
     // order; once one is taken, the generator is put back to just after its draws, so the
     // sequence moves exactly as if they had been drawn one by one.
-    for (int tried = 0; tried < kMaxCandidates && !found;) {
+    while (tried < kMaxCandidates && !found) {
       const int count = std::min(kBatch, kMaxCandidates - tried);
       const CRand before = rand;
       float x[kBatch] = {}, y[kBatch] = {}, z[kBatch] = {}, H[kBatch];
@@ -197,6 +201,11 @@ int32_t FieldModel::Sample(SceneObject& cloud, float level_, float range_, int32
         rand.Skip(3 * j);
       }
       tried += count;
+      if (!found && tried < kMaxCandidates && GiveWay(static_cast<int64_t>(count) * nodeCount)) {
+        resumeSlot_ = i;
+        resumeTried_ = tried;
+        return i;
+      }
     }
     if (!found) return i;
     cloud.positions[i] = P;
@@ -206,6 +215,7 @@ int32_t FieldModel::Sample(SceneObject& cloud, float level_, float range_, int32
 }
 
 void FieldModel::CreateYoyos(int32_t n) {
+  resumeYoyo_ = -2;
   yoyos.reset();
   yoyoCount = 0;
   constexpr int64_t kMaxYoyos = INT32_MAX / static_cast<int64_t>(sizeof(std::unique_ptr<Yoyo>));
@@ -230,7 +240,29 @@ void FieldModel::CreateYoyos(int32_t n) {
   }
 }
 
-void FieldModel::UpdateYoyos() {
-  if (pilot) pilot->Step();
-  for (int32_t i = 0; i < yoyoCount; ++i) yoyos[i]->Step();
+bool FieldModel::GiveWay(int64_t terms) {
+  // About a millisecond of work between questions: nothing to ask at a few nodes.
+  termsSinceAsked_ += terms;
+  if (termsSinceAsked_ < (int64_t{1} << 16) || !giveWay) return false;
+  termsSinceAsked_ = 0;
+  return giveWay();
+}
+
+bool FieldModel::UpdateYoyos() {
+  // A yoyo's step takes its field a few times, up to kMaxPushOut more while pushed out.
+  const int64_t terms_per_step = int64_t{4} * nodeCount;
+  int32_t i = resumeYoyo_ == -2 ? -1 : resumeYoyo_;
+  resumeYoyo_ = -2;
+  for (; i < yoyoCount; ++i) {
+    if (i < 0) {
+      if (pilot) pilot->Step();
+    } else {
+      yoyos[i]->Step();
+    }
+    if (i + 1 < yoyoCount && GiveWay(terms_per_step)) {
+      resumeYoyo_ = i + 1;
+      return false;
+    }
+  }
+  return true;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "common/crand.h"
@@ -63,13 +64,20 @@ class FieldModel {
   // Fills cloud slots from `start` with points whose field lies in [level - range,
   // level + range], at most `batch` of them (all remaining when batch <= 0), drawing the
   // candidates from `rand`. Returns the first slot left unfilled: a slot that finds no point
-  // within kMaxCandidates stops it.
+  // within kMaxCandidates stops it. Stopped by giveWay, the next call from that slot goes on
+  // with the candidates that slot has left, so that the points are those of one whole call.
   int32_t Sample(SceneObject& cloud, float level, float range, int32_t start, int32_t batch,
                  CRand& rand);
   // Replaces the yoyos by n new ones at rest in a row above the ring (none when n <= 0).
   void CreateYoyos(int32_t n);
-  // One step of the pilot, then of every yoyo in order.
-  void UpdateYoyos();
+  // One step of the pilot, then of every yoyo in order. Stopped by giveWay it returns false,
+  // and the next call first steps the yoyos still to go in this round, then returns.
+  bool UpdateYoyos();
+
+  // Asked now and then during long work (many nodes): true when something waits that cannot
+  // (the user closing the program); the work then stops where it is, to go on at the next
+  // call. Unset: the work runs through.
+  std::function<bool()> giveWay;
 
   std::unique_ptr<FieldNode[]> nodes;
   int32_t nodeCount = 0;
@@ -80,6 +88,14 @@ class FieldModel {
   std::unique_ptr<std::unique_ptr<Yoyo>[]> yoyos;
   int32_t yoyoCount = 0;
   float radius;
+
+ private:
+  // Counts field terms worked out since giveWay was last asked; true when it says stop.
+  bool GiveWay(int64_t terms);
+  int64_t termsSinceAsked_ = 0;
+  int32_t resumeSlot_ = -1;  // a slot whose sampling giveWay stopped, and its candidates tried
+  int resumeTried_ = 0;
+  int32_t resumeYoyo_ = -2;  // the next yoyo of a round giveWay stopped (-1 the pilot); -2 none
 };
 
 // One draw as the sampler takes it: 0..32767.

@@ -186,6 +186,12 @@ void CYoyoDlg::Generate(int32_t nodes, float radius, float mass, float pow, floa
   model.reset();
   cloud.reset();
   model = std::make_unique<FieldModel>();
+  // With many nodes a frame's work may take seconds: it gives way to the user ending the
+  // program.
+  model->giveWay = [] {
+    form::Application* app = form::Application::Current();
+    return app && app->EndRequested();
+  };
   cloud = std::make_unique<SceneObject>();
   model->level = level_;
   model->range = range_;

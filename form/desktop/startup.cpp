@@ -138,6 +138,7 @@ std::optional<int> ReadCommandLine(int argc, const char* const* argv, const std:
     StartPlacement& p = SavedPlacement().emplace(SavedPlacement().value_or(StartPlacement{}));
     p.picture_width = opt.width;
     p.picture_height = opt.height;
+    p.program = program;
   }
   if (opt.headless) return std::nullopt;
   // A screensaver daemon names its window in the environment; with --root it stands for the

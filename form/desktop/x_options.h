@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 class Fl_Window;
 
@@ -20,6 +21,7 @@ struct StartPlacement {
   int y = 0;
   int picture_width = 0;  // --size; 0 when not given
   int picture_height = 0;
+  std::string program;  // who says so when --size is too small for the controls
 };
 
 // The placement for the first form shown, once; none when the command line asked for nothing.

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -74,6 +75,16 @@ Application::~Application() {
 
 Application* Application::Current() {
   return g_current;
+}
+
+bool Application::EndRequested() {
+  if (StopRequested()) return true;
+  if (headless_) return false;
+  static std::chrono::steady_clock::time_point last;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - last < std::chrono::milliseconds(20)) return false;
+  last = now;
+  return EndQueued();
 }
 
 void Application::SetIdentity(const std::string& program, IconDrawing icon) {

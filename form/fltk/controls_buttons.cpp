@@ -10,7 +10,30 @@
 #include "form/fltk/fonts.h"
 #include "form/form.h"
 
+// After the form headers: it brings X11's macros (None).
+#include <FL/fl_draw.H>
+
 namespace form {
+
+namespace {
+
+// A caption wider than its button is drawn smaller, down to two thirds of its size: text
+// that belongs in a control fits it ("cancel 1999965" in yoyo's Regenerate button).
+void FitCaption(Fl_Widget* w, const std::string& caption, int size) {
+  w->labelsize(size);
+  Application* app = Application::Current();
+  if (size <= 0 || !app || app->Headless()) return;
+  fl_open_display();
+  const int room = w->w() - Fl::box_dw(w->box()) - 2;
+  int fitted = size;
+  for (; fitted > size * 2 / 3; --fitted) {
+    fl_font(w->labelfont(), fitted);
+    if (fl_width(caption.c_str()) <= room) break;
+  }
+  w->labelsize(fitted);
+}
+
+}  // namespace
 
 // ---- Button ----
 
@@ -40,11 +63,14 @@ void Button::SetCaption(const std::string& caption) {
     shown += c;
   }
   FlOf(widget_)->copy_label(shown.c_str());
+  FitCaption(FlOf(widget_), caption_, caption_size_);
   FlOf(widget_)->redraw();
 }
 
 void Button::SetFont(const Font& font) {
   Control::SetFont(font);
+  caption_size_ = FlOf(widget_)->labelsize();
+  FitCaption(FlOf(widget_), caption_, caption_size_);
 }
 
 void Button::SetDefault(bool is_default) {

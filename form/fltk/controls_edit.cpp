@@ -49,14 +49,15 @@ class EditWidget : public Fl_Input {
 namespace {
 
 // FLTK's sunken and flat boxes with one more pixel inside on the left, so that the text
-// keeps clear of the border as in the fields the forms were designed with; on the right a
-// narrow field keeps every pixel for the text ("10.000" in yoyo's 38-pixel fields).
+// keeps clear of the border as in the fields the forms were designed with; on the right the
+// text may take the border's inner pixel, so that a narrow field shows it whole ("10.000" in
+// yoyo's 38-pixel fields).
 constexpr auto kSunkenEdit = FL_FREE_BOXTYPE;
 constexpr auto kFlatEdit = static_cast<Fl_Boxtype>(FL_FREE_BOXTYPE + 1);
 
 Fl_Boxtype EditBox(bool border) {
   static const bool registered = [] {
-    Fl::set_boxtype(kSunkenEdit, Fl::get_boxtype(FL_DOWN_BOX), 3, 2, 5, 4);
+    Fl::set_boxtype(kSunkenEdit, Fl::get_boxtype(FL_DOWN_BOX), 3, 2, 4, 4);
     Fl::set_boxtype(kFlatEdit, Fl::get_boxtype(FL_FLAT_BOX), 1, 0, 1, 0);
     return true;
   }();

@@ -4,6 +4,7 @@
 #include <FL/Fl_Slider.H>
 
 #include <algorithm>
+#include <cmath>
 
 #include "form/application.h"
 #include "form/controls.h"
@@ -26,6 +27,25 @@ class TrackBarWidget : public Fl_Slider {
     when(FL_WHEN_CHANGED);
   }
   int handle(int event) override {
+    switch (event) {
+      case FL_PUSH:
+        if (Fl::event_button() != FL_LEFT_MOUSE || OnThumb(Fl::event_x())) break;
+        if (Fl::visible_focus()) take_focus();
+        channel_ = true;
+        owner_.ChannelPress(PositionAt(Fl::event_x()));
+        return 1;
+      case FL_DRAG:
+        if (!channel_) break;
+        owner_.ChannelDrag(PositionAt(Fl::event_x()));
+        return 1;
+      case FL_RELEASE:
+        if (!channel_) break;
+        channel_ = false;
+        owner_.ChannelRelease();
+        return 1;
+      default:
+        break;
+    }
     if (event == FL_KEYBOARD) {
       switch (Fl::event_key()) {
         case FL_Left:
@@ -56,7 +76,27 @@ class TrackBarWidget : public Fl_Slider {
   }
 
  private:
+  // The thumb's width and left edge, as Fl_Slider draws a nice slider on a flat box.
+  int ThumbWidth() const {
+    return std::max(static_cast<int>(slider_size() * w() + 0.5), h() / 2 + 1 + 4);
+  }
+  double Fraction() const {
+    if (maximum() == minimum()) return 0.5;
+    return std::clamp((value() - minimum()) / (maximum() - minimum()), 0.0, 1.0);
+  }
+  bool OnThumb(int ex) const {
+    const int left = x() + static_cast<int>(Fraction() * (w() - ThumbWidth()) + 0.5);
+    return ex >= left && ex < left + ThumbWidth();
+  }
+  // The position whose thumb is centred on `ex`.
+  int PositionAt(int ex) const {
+    const int track = std::max(w() - ThumbWidth(), 1);
+    const double f = std::clamp((ex - x() - ThumbWidth() / 2.0) / track, 0.0, 1.0);
+    return static_cast<int>(std::lround(minimum() + f * (maximum() - minimum())));
+  }
+
   TrackBar& owner_;
+  bool channel_ = false;  // the left button went down in the channel
 };
 
 TrackBar::TrackBar(Container& parent, int left, int top, int width, int height)

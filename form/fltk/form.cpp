@@ -4,6 +4,7 @@
 #include <FL/Fl.H>
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 #include "form/application.h"
@@ -105,14 +106,6 @@ void Form::KeepSizeRange() {
   static_cast<Fl_Window*>(FlOf(widget_))->size_range(w, h, 0, 0);
 }
 
-void Form::MinimumSize(int& width, int& height) const {
-  MinimumClientSize(picture_area_, width, height);
-  if (floor_w_ > 0) width = std::min(width, floor_w_);
-  if (floor_h_ > 0) height = std::min(height, floor_h_);
-  width = std::max(width, 1);
-  height = std::max(height, 1);
-}
-
 void Form::SetResizable(bool resizable) {
   resizable_ = resizable;
   auto* w = static_cast<Fl_Window*>(FlOf(widget_));
@@ -145,14 +138,21 @@ void Form::ApplyStartPlacement(bool headless) {
                   std::max(p->height > 0 ? p->height : FlOf(widget_)->h(), min_h));
   }
   if (p->picture_width > 0) {
-    SetPictureSize(p->picture_width, p->picture_height);
-    // The picture is the size asked for even where the controls then do not fit.
-    floor_w_ = FlOf(widget_)->w();
-    floor_h_ = FlOf(widget_)->h();
-    KeepSizeRange();
+    // Headless the picture is the size asked for; a window keeps its controls whole.
+    if (headless) {
+      SetPictureSize(p->picture_width, p->picture_height);
+    } else if (!SetPictureSizeKeepingControls(p->picture_width, p->picture_height)) {
+      const Bounds b = PictureBounds();
+      std::fprintf(stderr,
+                   "%s: --size %dx%d is too small for the controls: the drawing area is %dx%d\n",
+                   p->program.c_str(), p->picture_width, p->picture_height, b.width, b.height);
+    }
   }
-  // A size asked for wins over opening maximised.
-  if (p->width > 0 || p->height > 0 || p->picture_width > 0) maximize_on_show_ = false;
+  // A size asked for wins over opening maximised, and over the screen's.
+  if (p->width > 0 || p->height > 0 || p->picture_width > 0) {
+    maximize_on_show_ = false;
+    size_asked_ = true;
+  }
   if (!p->placed || headless) return;
   int x = p->x, y = p->y;
   if (p->from_right) x += Fl::w() - FlOf(widget_)->w();
@@ -166,6 +166,7 @@ void Form::Show() {
   const bool headless = app && app->Headless();
   ApplyStartPlacement(headless);
   if (headless) return;
+  if (!size_asked_ && !maximize_on_show_ && !full_screen_ && resizable_ && !Shown()) FitWorkArea();
   if (screen_center_) CenterOnScreen();
   auto* w = static_cast<Fl_Window*>(FlOf(widget_));
   Fl_Window* owner = Fl::first_window();
@@ -177,6 +178,25 @@ void Form::Show() {
     maximize_on_show_ = false;
     RequestMaximized(w, true);
   }
+}
+
+void Form::FitWorkArea() {
+  // The design's size grows with the screen's scale, and may then outgrow the screen: the
+  // window, frame and title bar included, starts inside the work area, the picture smaller.
+  int x, y, w, h;
+  Fl::screen_work_area(x, y, w, h);
+  const int cw = FlOf(widget_)->w(), ch = FlOf(widget_)->h();
+  if (cw + 100 <= w && ch + 200 <= h) return;  // far inside whatever the frame takes
+  int left = 0, right = 0, top = 0, bottom = 0;
+  if (!FrameExtents(left, right, top, bottom)) {
+    top = Scaled(24);  // what a title bar takes, about
+    left = right = bottom = Scaled(2);
+  }
+  const int fit_w = w - left - right, fit_h = h - top - bottom;
+  if (cw <= fit_w && ch <= fit_h) return;
+  int min_w = 1, min_h = 1;
+  MinimumSize(min_w, min_h);
+  SetClientSize(std::max(std::min(cw, fit_w), min_w), std::max(std::min(ch, fit_h), min_h));
 }
 
 bool Form::Shown() const {

@@ -92,6 +92,14 @@ void SetDialogHints(Fl_Window* window, Fl_Window* owner);
 // application's OnDisplayLost (display_x11.cpp).
 void CatchDisplayLoss();
 
+// What the window manager puts around a top-level window (its frame and title bar), asked
+// before a window is shown: nothing without a manager; false when one runs but does not say.
+bool FrameExtents(int& left, int& right, int& top, int& bottom);
+
+// Whether the server has sent Escape, Ctrl+W or Ctrl+Q, or the window manager's close, that
+// the event loop has not taken yet; leaves the queue as it is.
+bool EndQueued();
+
 // The form's Key code of the key in an FLTK key event (by the key, never by the character
 // it types), or 0 for a key without one.
 int KeyCode();

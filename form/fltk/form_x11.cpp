@@ -4,6 +4,8 @@
 #include <FL/x.H>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <unistd.h>
 
 #include "form/fltk/form_window.h"
 
@@ -86,6 +88,89 @@ void SetDialogHints(Fl_Window* window, Fl_Window* owner) {
   XChangeProperty(fl_display, xid, motif, motif, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(hints), 5);
   XFlush(fl_display);
+}
+
+}  // namespace form
+
+namespace form {
+
+bool EndQueued() {
+  if (!fl_display) return false;
+  // Looks through what the server has sent without taking anything from the queue: the
+  // predicate notes what it sees and keeps every event where it is.
+  struct Seen {
+    Atom delete_window;
+    bool end;
+  } seen{XInternAtom(fl_display, "WM_DELETE_WINDOW", False), false};
+  auto look = [](Display*, XEvent* e, XPointer arg) -> Bool {
+    auto* s = reinterpret_cast<Seen*>(arg);
+    if (e->type == ClientMessage && e->xclient.format == 32 &&
+        static_cast<Atom>(e->xclient.data.l[0]) == s->delete_window)
+      s->end = true;
+    if (e->type == KeyPress) {
+      const KeySym k = XLookupKeysym(&e->xkey, 0);
+      const bool ctrl = e->xkey.state & ControlMask;
+      if (k == XK_Escape || (ctrl && (k == XK_w || k == XK_q))) s->end = true;
+    }
+    return False;
+  };
+  XEvent unused;
+  XCheckIfEvent(fl_display, &unused, look, reinterpret_cast<XPointer>(&seen));
+  return seen.end;
+}
+
+}  // namespace form
+
+namespace form {
+
+bool FrameExtents(int& left, int& right, int& top, int& bottom) {
+  fl_open_display();
+  left = right = top = bottom = 0;
+  if (!WindowManagerRunning()) return true;  // nothing around the window
+  // The manager says what it would put around a window before the window is mapped: asked of
+  // a window of our own that is never shown.
+  const ::Window root = RootWindow(fl_display, fl_screen);
+  XSetWindowAttributes a{};
+  a.event_mask = PropertyChangeMask;
+  const ::Window probe = XCreateWindow(fl_display, root, 0, 0, 100, 100, 0, CopyFromParent,
+                                       InputOutput, CopyFromParent, CWEventMask, &a);
+  const Atom extents = XInternAtom(fl_display, "_NET_FRAME_EXTENTS", False);
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = probe;
+  e.xclient.message_type = XInternAtom(fl_display, "_NET_REQUEST_FRAME_EXTENTS", False);
+  e.xclient.format = 32;
+  XSendEvent(fl_display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  XFlush(fl_display);
+  bool got = false;
+  for (int i = 0; i < 50 && !got; ++i) {  // a manager that answers does so at once
+    XEvent p;
+    if (XCheckTypedWindowEvent(fl_display, probe, PropertyNotify, &p)) {
+      got = p.xproperty.atom == extents;
+      continue;
+    }
+    usleep(4000);
+  }
+  if (got) {
+    Atom type;
+    int format;
+    unsigned long n = 0, rest;
+    unsigned char* data = nullptr;
+    got = XGetWindowProperty(fl_display, probe, extents, 0, 4, False, XA_CARDINAL, &type, &format,
+                             &n, &rest, &data) == Success &&
+          data && n == 4 && format == 32;
+    if (got) {
+      const long* v = reinterpret_cast<const long*>(data);
+      left = static_cast<int>(v[0]);
+      right = static_cast<int>(v[1]);
+      top = static_cast<int>(v[2]);
+      bottom = static_cast<int>(v[3]);
+    }
+    if (data) XFree(data);
+  }
+  XDestroyWindow(fl_display, probe);
+  XFlush(fl_display);
+  return got;
 }
 
 }  // namespace form

@@ -64,6 +64,11 @@ Application* Application::Current() {
   return g_current;
 }
 
+// The page's events come only between frames: nothing waits that work could look for.
+bool Application::EndRequested() {
+  return false;
+}
+
 void Application::SetOnIdle(IdleHandler handler) {
   on_idle_ = std::move(handler);
   idle_waiting_ = false;
@@ -311,6 +316,16 @@ EMSCRIPTEN_KEEPALIVE int form_web_event(int id, int type, int a, int b, int c) {
       return 0;
     case web::kSliderKey:
       if (auto* t = dynamic_cast<TrackBar*>(ctl)) t->UserKey(SliderKey(a));
+      return 0;
+    case web::kChannel:
+      if (auto* t = dynamic_cast<TrackBar*>(ctl)) {
+        if (b == 1)
+          t->ChannelPress(a);
+        else if (b == 2)
+          t->ChannelDrag(a);
+        else
+          t->ChannelRelease();
+      }
       return 0;
     default:
       return 0;

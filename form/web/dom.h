@@ -81,6 +81,7 @@ enum Event {
   kPageKey = 10,      // a key (9 Tab, b = shift; 13 Enter, 27 Escape, 0x70 + n Fn+1) on the page
   kSliderKey = 11,    // a track bar: 1 line back, 2 line on, 3 page back, 4 page on, 5 home, 6 end
   kMouseCancel = 12,  // a form: the browser took the pointer; the left button is let go, no click
+  kChannel = 13,      // a track bar's channel over position a: b 1 pressed, 2 dragged, 0 released
 };
 
 }  // namespace form::web

@@ -122,7 +122,7 @@ void Form::NativeResized(int width, int height) {
 void Form::Maximize() {
   int w = 0, h = 0;
   if (web::PagePictureSize(w, h))
-    SetPictureSize(w, h);
+    SetPictureSizeKeepingControls(w, h);
   else
     web::FillPage(*this);
 }

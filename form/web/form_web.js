@@ -7,7 +7,7 @@ mergeInto(LibraryManager.library, {
     kPanel: 0, kLabel: 1, kButton: 2, kToggle: 3, kTrackBar: 4, kCheckBox: 5, kEdit: 6,
     kPaintBox: 7, kRichText: 8, kBevel: 9, kPixelArea: 10,
     kClick: 1, kInput: 2, kToggled: 3, kKeyPress: 5, kMouseDown: 6, kMouseMove: 7, kMouseUp: 8,
-    kViewport: 9, kPageKey: 10, kSliderKey: 11, kMouseCancel: 12,
+    kViewport: 9, kPageKey: 10, kSliderKey: 11, kMouseCancel: 12, kChannel: 13,
     els: {},
     // Calls the C++ side; a handler that throws is shown on the console, the page goes on.
     send: function(id, type, a, b, c) {
@@ -60,6 +60,16 @@ mergeInto(LibraryManager.library, {
     dismiss: function(host) {
       FW.leftOpen = FW.leftOpen.filter(function(h) { return h !== host; });
       if (host.parentNode) host.parentNode.removeChild(host);
+    },
+    // A caption wider than its button is drawn smaller, down to two thirds of its size.
+    fitCaption: function(el) {
+      el.style.fontSize = '';
+      if (!el.isConnected || el.scrollWidth <= el.clientWidth) return;
+      var full = parseFloat(getComputedStyle(el).fontSize), size = full;
+      while (el.scrollWidth > el.clientWidth && size > full * 2 / 3) {
+        size -= 0.5;
+        el.style.fontSize = size + 'px';
+      }
     },
     buttonOf: function(e) {
       return e.button == 2 ? 1 : e.button == 1 ? 2 : 0;  // form::MouseButton's order
@@ -346,6 +356,31 @@ mergeInto(LibraryManager.library, {
         el.type = 'range';
         el.step = 1;
         el.addEventListener('input', function() { FW.send(id, FW.kInput, el.valueAsNumber); });
+        // A press in the channel, off the thumb, pages towards the pointer (the program's
+        // rule) rather than jumping there; the thumb itself drags as the browser has it.
+        el.addEventListener('mousedown', function(e) {
+          if (e.button != 0) return;
+          var r = el.getBoundingClientRect();
+          var thumb = Math.min(16, r.height);  // the browser's own thumb
+          var min = +el.min, max = +el.max, track = Math.max(r.width - thumb, 1);
+          var left = r.left + (max > min ? (el.valueAsNumber - min) / (max - min) : 0.5) * track;
+          if (e.clientX >= left && e.clientX < left + thumb) return;
+          var at = function(ev) {
+            var f = Math.min(Math.max((ev.clientX - r.left - thumb / 2) / track, 0), 1);
+            return Math.round(min + f * (max - min));
+          };
+          e.preventDefault();
+          el.focus();
+          FW.send(id, FW.kChannel, at(e), 1);
+          var move = function(ev) { FW.send(id, FW.kChannel, at(ev), 2); };
+          var up = function() {
+            window.removeEventListener('mousemove', move, true);
+            window.removeEventListener('mouseup', up, true);
+            FW.send(id, FW.kChannel, 0, 0);
+          };
+          window.addEventListener('mousemove', move, true);
+          window.addEventListener('mouseup', up, true);
+        });
         el.addEventListener('keydown', function(e) {
           var k = {ArrowLeft: 1, ArrowDown: 2, ArrowRight: 2, ArrowUp: 1, PageUp: 3,
                    PageDown: 4, Home: 5, End: 6}[e.key];
@@ -455,6 +490,7 @@ mergeInto(LibraryManager.library, {
       el.scrollLeft = 0;
     } else {
       el.textContent = t;
+      if (el.tagName == 'BUTTON') FW.fitCaption(el);
     }
   },
 

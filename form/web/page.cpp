@@ -108,8 +108,15 @@ void RunPage(Application& app, Form& main, Control* picture, const PageOptions& 
   // ?size is the drawing area's size, as --size is on the desktop.
   if (follow)
     FillPage(main);
-  else
-    main.SetPictureSize(options.width, options.height);
+  else if (!main.SetPictureSizeKeepingControls(options.width, options.height)) {
+    const Bounds b = main.PictureBounds();
+    const std::string text = "?size=" + std::to_string(options.width) + "x" +
+                             std::to_string(options.height) +
+                             " is too small for the controls: the drawing area is " +
+                             std::to_string(b.width) + "x" + std::to_string(b.height) + ".";
+    std::printf("%s\n", text.c_str());
+    web_page_problem(text.c_str());
+  }
   const int picture_id = picture ? picture->Native()->id : main.Native()->id;
   web_set_dom_id(picture_id, "drawing");
   app.SetShowFrameRate(options.show_fps);

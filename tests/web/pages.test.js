@@ -67,7 +67,7 @@ test('the index links every toy with its picture', async () => {
 
 test('the page draws the same picture as the desktop program, bit for bit', async (t) => {
   const cases = [
-    {toy: 'vorn', frames: 40, size: '320x300', query: '', args: []},
+    {toy: 'vorn', frames: 40, size: '490x300', query: '', args: []},
     {toy: 'vorn', frames: 3, size: '490x489', query: '', args: []},
     {toy: 'idler', frames: 30, size: '300x280', query: '&seed=7', args: ['--seed', '7']},
     {toy: 'curlicue', frames: 120, size: '400x300', query: '', args: []},
@@ -129,14 +129,14 @@ function countDiffering(a, b, levels = 2) {
 // browser's sin and cos give 221 of the 7038 sines and cosines of fizz's start angles another
 // last bit, and the ring's springs carry that into its wobble, so its points drift apart from
 // the desktop's over the frames (measured: 0 pixels at frame 1, 50 of 76800 at frame 20, 654 at
-// frame 100). yoyo: 223 of 90000 pixels differ, 110 by more than two levels, at frame 60; its
+// frame 100). yoyo (at 300x300): 223 of 90000 pixels differ, 110 by more than two levels, at frame 60; its
 // picture upside down would differ in 3478. The bounds below leave room over those figures.
 test('the 3-D pages draw the desktop program\'s picture within a stated share of pixels',
      async (t) => {
   const cases = [
     {toy: 'fizz', frames: 1, size: '201x149', share: 0},
     {toy: 'fizz', frames: 20, size: '320x240', share: 0.002},
-    {toy: 'yoyo', frames: 60, size: '300x300', share: 0.005},
+    {toy: 'yoyo', frames: 60, size: '300x370', share: 0.005},
   ];
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'toys-web-'));
   for (const c of cases) {
@@ -279,6 +279,18 @@ test('the 3-D pages draw again after the browser takes their context away and gi
       assert.deepStrictEqual(p.problems, []);
       await p.close();
     });
+  }
+});
+
+// A ?size too small for the controls gives the picture the room they need, as a window does.
+test('a ?size too small for the controls keeps them whole', async () => {
+  for (const [toy, want] of [['vorn', [482, 413]], ['yoyo', [300, 367]]]) {
+    const p = await site.page(`${toy}.html?size=300x300`);
+    await p.waitForSelector('canvas#drawing');
+    await frames(p, 2);
+    const [w, h] = await p.$eval('canvas#drawing', (c) => [c.width, c.height]);
+    assert.ok(w >= want[0] && h >= want[1], `${toy}: ${w}x${h}`);
+    await p.close();
   }
 });
 
