@@ -335,45 +335,18 @@ void Edit::Callback(void* self) {
 
 // ---- Timer ----
 
+void Timer::SetInterval(int ms) {
+  interval_ms_ = std::max(ms, 1);
+  if (enabled_) {
+    SetEnabled(false);
+    SetEnabled(true);
+  }
+}
+
 void Timer::Tick() {
   Fire([this] {
     if (OnTimer) OnTimer(*this);
   });
-}
-
-void Container::MinimumClientSize(const Control* stretchy, int& width, int& height) const {
-  const int inset = Inset();
-  int fixed_w = 0, fixed_h = 0;  // the children that keep their place
-  int top_h = 0, top_w = 0;      // the bands along the top, stacked
-  int right_w = 0, right_h = 0;  // the bands along the right, side by side
-  int rest_w = 0, rest_h = 0;    // what fills the rest
-  // Hidden children count too: shown again, they need their room.
-  for (const Control* c : children_) {
-    if (c == stretchy) continue;
-    int own_w = 0, own_h = 0;
-    if (const auto* inner = dynamic_cast<const Container*>(c))
-      inner->MinimumClientSize(stretchy, own_w, own_h);
-    switch (c->GetAlign()) {
-      case Align::None:
-        fixed_w = std::max(fixed_w, c->Left() + c->Width() + inset);
-        fixed_h = std::max(fixed_h, c->Top() + c->Height() + inset);
-        break;
-      case Align::Top:
-        top_h += c->Height();
-        top_w = std::max(top_w, own_w);
-        break;
-      case Align::Right:
-        right_w += c->Width();
-        right_h = std::max(right_h, own_h);
-        break;
-      case Align::Client:
-        rest_w = std::max(rest_w, own_w);
-        rest_h = std::max(rest_h, own_h);
-        break;
-    }
-  }
-  width = std::max({fixed_w, top_w + 2 * inset, right_w + rest_w + 2 * inset});
-  height = std::max(fixed_h, top_h + std::max(right_h, rest_h) + 2 * inset);
 }
 
 }  // namespace form

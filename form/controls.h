@@ -379,6 +379,8 @@ class Timer {
   ~Timer();
   Timer(const Timer&) = delete;
   Timer& operator=(const Timer&) = delete;
+  void SetInterval(int ms);
+  int Interval() const { return interval_ms_; }
   void SetEnabled(bool enabled);
   bool Enabled() const { return enabled_; }
   // Runs one tick now, as the event loop would.
