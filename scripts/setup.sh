@@ -20,12 +20,13 @@ PACKAGES=(
 )
 # The tests and benchmarks: GoogleTest and Google Benchmark; a private X server with a window
 # manager, driven through XTest; the checkers of the installed desktop entries, manual pages,
-# AppStream files and xscreensaver files; the Debian package's build tools and lintian.
+# AppStream files and xscreensaver files; the Debian package's build tools, lintian and
+# autopkgtest.
 TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev
   xvfb openbox libxtst-dev
   desktop-file-utils groff-base man-db mandoc appstream python3 file
-  dpkg-dev debhelper lintian
+  dpkg-dev debhelper lintian autopkgtest
   chromium
 )
 [ "$WITH_TESTS" = 1 ] && PACKAGES+=("${TEST_PACKAGES[@]}")

@@ -28,6 +28,7 @@ tar -C "$src" --exclude='./build*' --exclude=./.git --exclude='./obj-*' --exclud
 echo "building in a fresh $suite root with: $deps"
 mmdebstrap --mode="$mode" --variant=buildd --aptopt='APT::Install-Recommends "false"' \
   --include="$deps" \
+  --customize-hook='mkdir "$1/build"' \
   --customize-hook='copy-in "'"$work"'/src" /build' \
   --customize-hook='chroot "$1" sh -c "cd /build/src && dpkg-buildpackage -b -us -uc" >"'"$work"'/build.log" 2>&1' \
   --customize-hook='sync-out /build "'"$work"'/out"' \
