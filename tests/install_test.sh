@@ -163,9 +163,12 @@ if [ "${2:-}" = deb ] || [ "${3:-}" = deb ]; then
       fail "$p is not a stripped position-independent executable: $(file -b "$exe")"
   done
   # The build runs its programs only when it may: not with nocheck, not when cross-building.
+  # The recipe is read whole before it is searched: grep -q leaving early would make make's
+  # write fail, and the pipeline with it.
   tests_run() {
-    (cd "$src" && env "$@" make -s -n -f debian/rules override_dh_auto_test 2>/dev/null) |
-      grep -q -- --version
+    local recipe
+    recipe=$(cd "$src" && env "$@" make -s -n -f debian/rules override_dh_auto_test 2>/dev/null)
+    grep -q -- --version <<<"$recipe"
   }
   tests_run DEB_BUILD_OPTIONS= || fail "debian/rules runs no program in a native build"
   ! tests_run DEB_BUILD_OPTIONS=nocheck || fail "debian/rules runs the programs with nocheck"

@@ -48,12 +48,14 @@ function frames(p, n) {
 }
 
 test('settings in the address draw what the same command line draws, bit for bit', async (t) => {
+  // vorn's sizes are wide enough for its band of controls (482 px): a page, like a window,
+  // grows a drawing area too narrow for them, where a headless run keeps the size it is given.
   const cases = [
-    {toy: 'vorn', query: 'twist=2&gravity=1.5&dots=5000&frames=60&size=400x300',
-     args: ['--frames', '60', '--size', '400x300', '--twist', '2', '--gravity', '1.5', '--dots',
+    {toy: 'vorn', query: 'twist=2&gravity=1.5&dots=5000&frames=60&size=490x300',
+     args: ['--frames', '60', '--size', '490x300', '--twist', '2', '--gravity', '1.5', '--dots',
             '5000']},
-    {toy: 'vorn', query: 'size=320x200&no-linked&damp-a=0.2&damp-b=0.9&auto&frames=40',
-     args: ['--size', '320x200', '--no-linked', '--damp-a', '0.2', '--damp-b', '0.9', '--auto',
+    {toy: 'vorn', query: 'size=490x200&no-linked&damp-a=0.2&damp-b=0.9&auto&frames=40',
+     args: ['--size', '490x200', '--no-linked', '--damp-a', '0.2', '--damp-b', '0.9', '--auto',
             '--frames', '40']},
     {toy: 'idler', query: 'trails&seed=7&frames=40&size=300x280',
      args: ['--trails', '--seed', '7', '--frames', '40', '--size', '300x280']},
@@ -75,7 +77,7 @@ test('settings in the address draw what the same command line draws, bit for bit
 });
 
 test('bad values in the address are named on the page and the rest applies', async () => {
-  const p = await site.page('vorn.html?size=300x200&twist=abc&dots=5000&bogus&linked=1');
+  const p = await site.page('vorn.html?size=490x200&twist=abc&dots=5000&bogus&linked=1');
   await p.waitForSelector('#problems .problem');
   const line = await p.$eval('#problems .problem', (e) => e.textContent);
   for (const part of ["twist needs a number from 0 to 6, got 'abc'", "'bogus' is not an option",
