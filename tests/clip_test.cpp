@@ -327,6 +327,10 @@ long MaxRssKb(const std::string& command) {
 
 // A long clip needs no more memory than a short one: the frames wait in a temporary file.
 TEST(Record, MemoryStaysTheSameHoweverLongTheClip) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer holds freed memory back in its quarantine: the peak grows "
+                  "with everything the run frees";
+#endif
   const std::string dir = TempFolder();
   const auto run = [&](int frames) {
     return MaxRssKb("exec env -u DISPLAY " IDLER_PATH
