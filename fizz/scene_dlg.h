@@ -9,7 +9,7 @@
 #include "fizz/mesh.h"
 #include "fizz/renderer.h"
 #include "form/form.h"
-#include "gfx/gl_view.h"
+#include "form/gl_view.h"
 
 class CSceneDlg : public form::Form {
  public:

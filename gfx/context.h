@@ -1,6 +1,6 @@
 // A drawing context on a View: a back buffer (colour and depth) that keeps its contents
 // between frames unless cleared, presented by copying it to the view. Pairs with
-// gfx/device.h (the states and drawing) and the views gfx/gl_view.h and gfx/headless.h.
+// gfx/device.h (the states and drawing) and the views form/gl_view.h and gfx/headless.h.
 // offers: clear colour, clear of colour and depth, resize, present, loss test, read back,
 //         call counters; not offered: multisampling, stencil, several contexts per view.
 #pragma once

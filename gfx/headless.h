@@ -23,7 +23,7 @@ class HeadlessView : public View {
   Result CreateContext(std::unique_ptr<Context>& out) override;
 
   // A platform drawing through this view's EGL context, for a view that shows the frames
-  // elsewhere (gfx/gl_view.h).
+  // elsewhere (form/gl_view.h).
   std::unique_ptr<Context::Platform> NewPlatform();
 
   // Drops the GL context and makes a new one, as a window system may do: contexts made

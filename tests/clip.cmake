@@ -6,11 +6,12 @@ if(TARGET vorn AND TARGET idler AND TARGET curlicue AND TARGET fizz AND TARGET y
   set(paths VORN_PATH="$<TARGET_FILE:vorn>" IDLER_PATH="$<TARGET_FILE:idler>"
             CURLICUE_PATH="$<TARGET_FILE:curlicue>" FIZZ_PATH="$<TARGET_FILE:fizz>"
             YOYO_PATH="$<TARGET_FILE:yoyo>")
-  toys_test(clip_test SOURCES clip_test.cpp LIBS form form_png form_webp PkgConfig::WEBPDEMUX)
+  toys_test(clip_test SOURCES clip_test.cpp
+            LIBS form_runner form_desktop form_webp PkgConfig::WEBPDEMUX)
   target_compile_definitions(clip_test PRIVATE ${paths})
   add_dependencies(clip_test vorn idler curlicue fizz yoyo)
   toys_test(clip_window_test WINDOW SOURCES clip_window_test.cpp
-            LIBS form_png PkgConfig::WEBPDEMUX)
+            LIBS form_desktop PkgConfig::WEBPDEMUX)
   target_compile_definitions(clip_window_test PRIVATE ${paths})
   add_dependencies(clip_window_test vorn idler curlicue fizz yoyo)
 endif()

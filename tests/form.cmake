@@ -11,6 +11,6 @@ toys_test(frame_rate_test SOURCES frame_rate_test.cpp LIBS form_core)
 # A page's settings in its address, read through the command line's value reader.
 toys_test(link_settings_test SOURCES link_settings_test.cpp LIBS form_core)
 # PNG writing against devices, FIFOs, links, read-only folders and full disks.
-toys_test(png_file_test SOURCES png_file_test.cpp LIBS form_png)
+toys_test(png_file_test SOURCES png_file_test.cpp LIBS form_desktop)
 # Where saved pictures go.
 toys_test(form_files_test SOURCES form_files_test.cpp LIBS form)

@@ -3,8 +3,8 @@ if(TARGET gfx)
   toys_test(gfx_test SOURCES gfx_test.cpp LIBS gfx)
 endif()
 # Presenting on a real X server: the view in both ways, the 3-D programs without GLX.
-if(TARGET gfx_fltk AND TARGET fizz AND TARGET yoyo)
-  toys_test(gfx_present_test WINDOW SOURCES gfx_present_test.cpp LIBS gfx_fltk)
+if(TARGET form_gl AND TARGET fizz AND TARGET yoyo)
+  toys_test(gfx_present_test WINDOW SOURCES gfx_present_test.cpp LIBS form_gl)
   target_compile_definitions(gfx_present_test PRIVATE FIZZ_PATH="$<TARGET_FILE:fizz>"
                                                       YOYO_PATH="$<TARGET_FILE:yoyo>")
   add_dependencies(gfx_present_test fizz yoyo)
@@ -12,7 +12,7 @@ endif()
 # The device's and the 3-D programs' pictures against the stored ones in fixtures/.
 if(TARGET gfx AND TARGET fizz AND TARGET yoyo)
   find_package(OpenGL REQUIRED COMPONENTS OpenGL)
-  toys_test(gfx_picture_test SOURCES gfx_picture_test.cpp LIBS gfx form_png OpenGL::OpenGL)
+  toys_test(gfx_picture_test SOURCES gfx_picture_test.cpp LIBS gfx form_desktop OpenGL::OpenGL)
   target_compile_definitions(gfx_picture_test PRIVATE FIXTURE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
                                                       FIZZ_PATH="$<TARGET_FILE:fizz>"
                                                       YOYO_PATH="$<TARGET_FILE:yoyo>")

@@ -10,7 +10,7 @@
 
 #include "form/application.h"
 #include "form/form.h"
-#include "gfx/gl_view.h"
+#include "form/gl_view.h"
 #include "tests/window_driver.h"
 
 namespace {

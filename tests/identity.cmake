@@ -1,6 +1,6 @@
 # Window identity: each program's WM_CLASS and _NET_WM_ICON against its installed icon files.
 if(TARGET vorn AND TARGET idler AND TARGET curlicue AND TARGET fizz AND TARGET yoyo)
-  toys_test(identity_window_test WINDOW SOURCES identity_window_test.cpp LIBS form_png X11::X11)
+  toys_test(identity_window_test WINDOW SOURCES identity_window_test.cpp LIBS form_desktop X11::X11)
   target_compile_definitions(
     identity_window_test
     PRIVATE VORN_PATH="$<TARGET_FILE:vorn>" IDLER_PATH="$<TARGET_FILE:idler>"

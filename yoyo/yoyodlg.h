@@ -8,7 +8,7 @@
 
 #include "form/controls.h"
 #include "form/form.h"
-#include "gfx/gl_view.h"
+#include "form/gl_view.h"
 #include "yoyo/devicerenderer.h"
 #include "yoyo/fieldmodel.h"
 #include "yoyo/frame.h"

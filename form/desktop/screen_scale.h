@@ -1,6 +1,6 @@
 // The scale the desktop programs choose for their forms (form/scale.h) on an X screen.
 // offers: the choice from --scale, the Xft.dpi resource or the screen's size;
-// not offered: reading the display (form/desktop/startup.cpp does).
+// not offered: reading the display (form/fltk/startup.cpp does).
 #pragma once
 
 #include <string>

@@ -9,10 +9,10 @@
 
 #include "form/application.h"
 #include "form/desktop/save_picture.h"
-#include "form/desktop/x_options.h"
 #include "form/fltk/controls_native.h"
 #include "form/fltk/fonts.h"
 #include "form/fltk/form_window.h"
+#include "form/fltk/x_options.h"
 
 namespace form {
 

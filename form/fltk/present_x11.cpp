@@ -13,8 +13,8 @@
 #include <memory>
 
 #include "form/application.h"
-#include "form/desktop/shm_image.h"
 #include "form/fltk/form_window.h"
+#include "form/fltk/shm_image.h"
 #include "form/fps_overlay.h"
 
 namespace form {

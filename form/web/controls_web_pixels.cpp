@@ -1,5 +1,5 @@
 // The pixel area in a page: a canvas element of its own. Pixels shown through Show go on it
-// as on a paint box; a 3-D view draws on it with WebGL instead (gfx/gl_view_web.cpp). The
+// as on a paint box; a 3-D view draws on it with WebGL instead (form/web/gl_view_web.cpp). The
 // mouse passes through it to the form, as on the desktop.
 #include <algorithm>
 #include <cstdint>

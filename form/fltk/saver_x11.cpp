@@ -16,9 +16,9 @@
 
 #include "form/desktop/command_line.h"
 #include "form/desktop/saver.h"
-#include "form/desktop/shm_image.h"
 #include "form/desktop/signals.h"
 #include "form/desktop/startup.h"
+#include "form/fltk/shm_image.h"
 #include "form/fps_overlay.h"
 #include "form/frame_rate.h"
 

@@ -1,5 +1,5 @@
 // Inside the window layer: what the command line asks of the first form shown, the toolkit's
-// X options and the start size (form/desktop/startup.cpp keeps them; form.cpp applies them).
+// X options and the start size (form/fltk/startup.cpp keeps them; form.cpp applies them).
 #pragma once
 
 #include <optional>

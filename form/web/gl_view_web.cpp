@@ -10,11 +10,11 @@
 #include <utility>
 
 #include "form/application.h"
+#include "form/gl_view.h"
 #include "form/web/dom.h"
 #include "form/web/widget.h"
 #include "gfx/frame_rate_gl.h"
 #include "gfx/gl_api.h"
-#include "gfx/gl_view.h"
 #include "gfx/platform.h"
 
 namespace gfx {

@@ -5,9 +5,9 @@
 
 #include "form/application.h"
 #include "form/fltk/controls_native.h"
+#include "form/gl_view.h"
 #include "gfx/egl.h"
 #include "gfx/frame_rate_gl.h"
-#include "gfx/gl_view.h"
 #include "gfx/platform.h"
 
 // Xlib's macros (None, Status, ...) after every header of ours.

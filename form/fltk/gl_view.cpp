@@ -2,7 +2,7 @@
 // draws on EGL's surfaceless display into its framebuffer object, and each present reads that
 // straight into the window's shared-memory image in the X server's layout. An expose shows the
 // last frame again.
-#include "gfx/gl_view.h"
+#include "form/gl_view.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // Internal to the window layer: a shared-memory XImage that pixels are copied into and put
 // from, used by the form windows' presenter and by the foreign-window presenter of the
-// screensaver mode. Pairs with form/desktop/shm_image.cpp.
+// screensaver mode. Pairs with form/fltk/shm_image.cpp.
 #pragma once
 
 #include <X11/Xlib.h>

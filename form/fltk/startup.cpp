@@ -17,8 +17,8 @@
 
 #include "form/desktop/screen_scale.h"
 #include "form/desktop/signals.h"
-#include "form/desktop/x_options.h"
 #include "form/fltk/toolkit_options.h"
+#include "form/fltk/x_options.h"
 #include "form/scale.h"
 
 namespace form {

@@ -1,6 +1,6 @@
 // The shared-memory image: one segment, grown when a larger picture needs it, detached and
 // freed once both the server and the program let go of it.
-#include "form/desktop/shm_image.h"
+#include "form/fltk/shm_image.h"
 
 #include <X11/Xutil.h>
 #include <sys/ipc.h>

@@ -35,14 +35,14 @@ class GlView : public form::PixelArea, public View {
  private:
   enum class Mode { Unchosen, Pixels, Window };
 #ifdef __EMSCRIPTEN__
-  // In a web page: the WebGL2 context of the area's canvas, made once (gl_view_web.cpp).
+  // In a web page: the WebGL2 context of the area's canvas, made once (form/web/gl_view_web.cpp).
   std::shared_ptr<WebGl> webgl_;
   Mode mode_ = Mode::Unchosen;
 #else
   class PixelPlatform;
   Result CreatePixelContext(std::unique_ptr<Context>& out);
-  Result CreateWindowContext(std::unique_ptr<Context>& out);  // gl_view_x11.cpp
-  void DropWindow();                                          // gl_view_x11.cpp
+  Result CreateWindowContext(std::unique_ptr<Context>& out);  // form/fltk/gl_view_x11.cpp
+  void DropWindow();                                          // form/fltk/gl_view_x11.cpp
   // Reads the context's frame into the area; false while the area cannot be seen.
   bool ShowFrame(const Context& context);
 
