@@ -2,13 +2,14 @@
 """Which folder may include what: the backends' private headers stay inside their backend,
 the shared window layer and the 3-D layer know no backend, and nothing outside form/fltk/ calls
 FLTK or X11 (the desktop programs' shared part included). Usage: include_rules_test.py SOURCE_DIR"""
+import os
 import pathlib
 import re
 import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 # Folders that look inside on purpose (white-box tests of a backend) or are not ours.
-SKIPPED = ("tests/", "bench/", "build", "fuzz/corpus/", ".git/", "debian/")
+SKIPPED = ("tests", "bench", "build", "fuzz/corpus", ".git", "debian")
 WEB_PUBLIC = {"form/web/page.h", "form/web/link_page.h"}
 
 
@@ -30,10 +31,14 @@ def broken_rules(path, quoted, name):
 def main():
     root = pathlib.Path(sys.argv[1])
     faults = []
-    for file in sorted(root.rglob("*")):
+    files = []
+    for folder, subfolders, names in os.walk(root):
+        here = pathlib.Path(folder)
+        subfolders[:] = [d for d in subfolders
+                         if not (here / d).relative_to(root).as_posix().startswith(SKIPPED)]
+        files += [here / n for n in names if n.endswith((".cpp", ".h", ".inc"))]
+    for file in sorted(files):
         rel = file.relative_to(root).as_posix()
-        if file.suffix not in (".cpp", ".h", ".inc") or rel.startswith(SKIPPED):
-            continue
         for m in INCLUDE.finditer(file.read_text(errors="replace")):
             for rule in broken_rules(rel, m.group(1) == '"', m.group(2)):
                 faults.append(f"{rel}: {m.group(2)}: {rule}")
