@@ -1,4 +1,4 @@
-// Inside the window layer: what the command line asks of the first form shown, the toolkit's
+// Internal to the FLTK backend: what the command line asks of the first form shown, the toolkit's
 // X options and the start size (form/fltk/startup.cpp keeps them; form.cpp applies them).
 #pragma once
 

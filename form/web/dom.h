@@ -1,4 +1,5 @@
-// The browser backend's calls into the page (form_web.js) and the events that come back.
+// Internal to the browser backend: its calls into the page (form_web.js) and the events that
+// come back.
 // offers: creating, placing and styling one element per control, putting pixels on a
 //         canvas, the page's address options and viewport; not offered: anything drawn by
 //         the browser itself (text on canvases, WebGL).

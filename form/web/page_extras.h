@@ -1,7 +1,7 @@
-// What a page offers around its form, as people expect of a toy shared as a link: the
-// settings kept in the address, a line for problems, saving the picture (Ctrl+S and a
-// button), full screen (F11 and a button), the toy's icon as the tab's icon. The page side is
-// page_extras.js.
+// Internal to the browser backend: what a page offers around its form, as people expect of a
+// toy shared as a link: the settings kept in the address, a line for problems, saving the
+// picture (Ctrl+S and a button), full screen (F11 and a button), the toy's icon as the tab's
+// icon. The page side is page_extras.js.
 #pragma once
 
 #include <cstdint>

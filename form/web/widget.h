@@ -1,5 +1,5 @@
-// The browser backend's native widget: the record behind one HTML element, what the layer's
-// interface headers only declare as NativeWidget.
+// Internal to the browser backend: its native widget, the record behind one HTML element, what
+// the layer's interface headers only declare as NativeWidget.
 #pragma once
 
 namespace form {
