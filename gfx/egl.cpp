@@ -15,9 +15,14 @@
 namespace gfx::egl {
 namespace {
 
-// The GL every context is made for, here and nowhere else, by Api: OpenGL 3.3 core, which the
+// The GL every context is made for, here and nowhere else, by Api: OpenGL 3.3, which the
 // device's shaders and the back buffer need and no more; else OpenGL ES 3.0, which has all the
-// device uses (boards and drivers without desktop GL).
+// device uses (boards and drivers without desktop GL). The compatibility profile comes first for
+// its points alone: there a point of size 1 is the classic kind, which Mesa's software
+// rasteriser draws on a short path; the core profile makes every point a sprite, a square that
+// takes the general path for triangles. The pixels are the same, the work is not: a fizz frame
+// takes 4.3M instructions in a compatibility context and 7.2M in a core one. The device uses
+// nothing the compatibility profile lacks; a driver without it gives a core context.
 struct Flavour {
   EGLenum api;
   EGLint renderable;
@@ -27,28 +32,38 @@ constexpr Flavour kFlavours[kApis] = {
     {EGL_OPENGL_API,
      EGL_OPENGL_BIT,
      {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
+      EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE}},
+    {EGL_OPENGL_API,
+     EGL_OPENGL_BIT,
+     {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
       EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE}},
     {EGL_OPENGL_ES_API,
      EGL_OPENGL_ES3_BIT,
      {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE}},
 };
 
-// GFX_GL=es skips desktop GL, so that the ES way can be tried on a driver that has both.
-bool OnlyEs() {
+// The first kind of context to try: GFX_GL=es skips desktop GL and GFX_GL=core the
+// compatibility profile, so that each way can be tried on a driver that has them all.
+Api FirstApi() {
   const char* v = std::getenv("GFX_GL");
-  return v && std::strcmp(v, "es") == 0;
+  if (v && std::strcmp(v, "es") == 0) return kEs;
+  if (v && std::strcmp(v, "core") == 0) return kCore;
+  return kCompat;
 }
 
 // Mesa's software rasteriser hands each frame's tiles to worker threads and waits for them.
 // That pays only where there are processors to spare and enough tiles: on a small view the
 // hand-over costs more than it saves, and with two processors the X server needs the second
 // one to take the pictures in. Then the tiles are drawn on the calling thread, by the same
-// code, so the pictures are the same. Mesa reads this when a display starts; other drivers
-// ignore it, and a value the user set stays.
-void ChooseSoftwareThreads(int width, int height) {
+// code, so the pictures are the same. Its 8-bit path for simple rectangles, which classic points
+// would take, rounds colours its own way: left out, a point is shaded as in a core context,
+// pixel for pixel. Mesa reads both when a display starts; other drivers ignore them, and a
+// value the user set stays.
+void TuneSoftwareRasteriser(int width, int height) {
   constexpr long long kSmallView = 800 * 600;
   const bool small = static_cast<long long>(width) * height <= kSmallView;
   if (small || sysconf(_SC_NPROCESSORS_ONLN) <= 2) setenv("LP_NUM_THREADS", "0", 0);
+  setenv("LP_PERF", "no_rast_linear", 0);
 }
 
 // Mesa's software rasteriser allocates and frees megabytes in every frame (its bins, the
@@ -130,7 +145,7 @@ Current& Now() {
 
 const Display& Surfaceless(int width, int height) {
   static const Display display = [&] {
-    ChooseSoftwareThreads(width, height);
+    TuneSoftwareRasteriser(width, height);
     KeepFreedMemory();
     Display d;
     d.dpy = PlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY);
@@ -141,7 +156,7 @@ const Display& Surfaceless(int width, int height) {
 }
 
 Display OnX11(void* xdisplay, unsigned long visual_id, int width, int height) {
-  ChooseSoftwareThreads(width, height);
+  TuneSoftwareRasteriser(width, height);
   KeepFreedMemory();
   Display d;
   d.dpy = PlatformDisplay(EGL_PLATFORM_X11_KHR, xdisplay);
@@ -151,7 +166,7 @@ Display OnX11(void* xdisplay, unsigned long visual_id, int width, int height) {
 
 EGLContext CreateContext(const Display& display, EGLConfig* config) {
   if (!display.ok) return EGL_NO_CONTEXT;
-  for (int api = OnlyEs() ? kEs : kCore; api < kApis; ++api) {
+  for (int api = FirstApi(); api < kApis; ++api) {
     const Flavour& f = kFlavours[api];
     if (!display.config[api] || !eglBindAPI(f.api)) continue;
     const EGLContext context =

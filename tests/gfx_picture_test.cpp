@@ -1,8 +1,9 @@
 // Pictures of the 3-D device and of the 3-D programs against stored ones (tests/fixtures):
 // lighting, specular, ambient, fog, fill modes, culling and unlit drawing, headless, within a
 // small tolerance. TOYS_WRITE_FIXTURES=1 writes the pictures of this build as the new fixtures.
-// Each is drawn on an OpenGL 3.3 core context and on an OpenGL ES 3.0 one (GFX_GL=es), checked
-// to be what was asked for: the device must need nothing beyond either.
+// Each is drawn on an OpenGL 3.3 compatibility context (the first choice), a core one
+// (GFX_GL=core) and an OpenGL ES 3.0 one (GFX_GL=es), checked to be what was asked for: the
+// device must need nothing beyond any of them.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -217,15 +219,16 @@ gfx::Color4 C(float r, float g, float b) {
 }
 
 // The kinds of context, by what GFX_GL holds.
-const char* const kApis[] = {"", "es"};
+const char* const kApis[] = {"", "core", "es"};
 
-// A context of the kind GFX_GL asks for, checked to be that: only a core context has no
-// fixed-function pipeline to fall back on.
+// A context of the kind GFX_GL asks for, checked to be that: the device's shaders must draw
+// the same pictures where no fixed-function pipeline stands behind them (core, ES) as where
+// one does.
 void MakeContext(const std::string& api, std::unique_ptr<gfx::Context>& ctx) {
   // A view keeps its GL context for all its contexts: one view per kind.
-  static gfx::HeadlessView core{kSize, kSize}, es{kSize, kSize};
+  static gfx::HeadlessView compat{kSize, kSize}, core{kSize, kSize}, es{kSize, kSize};
   setenv("GFX_GL", api.c_str(), 1);
-  ASSERT_EQ((api == "es" ? es : core).CreateContext(ctx), gfx::kOk);
+  ASSERT_EQ((api == "es" ? es : api == "core" ? core : compat).CreateContext(ctx), gfx::kOk);
   const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   if (api == "es") {
     ASSERT_EQ(version.rfind("OpenGL ES 3.", 0), 0u) << version;
@@ -233,7 +236,10 @@ void MakeContext(const std::string& api, std::unique_ptr<gfx::Context>& ctx) {
   }
   GLint mask = 0;
   glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &mask);
-  ASSERT_NE(mask & GL_CONTEXT_CORE_PROFILE_BIT, 0) << version;
+  ASSERT_NE(
+      mask & (api == "core" ? GL_CONTEXT_CORE_PROFILE_BIT : GL_CONTEXT_COMPATIBILITY_PROFILE_BIT),
+      0)
+      << version;
 }
 
 // The scenes, each drawn on a fresh context.
@@ -290,12 +296,20 @@ class GfxPicture : public ::testing::TestWithParam<const char*> {
               gfx::kOk);
   }
   void Check(const std::string& name) {
-    SCOPED_TRACE(*GetParam() ? GetParam() : "core");
+    SCOPED_TRACE(*GetParam() ? GetParam() : "compatibility");
     dev->EndScene();
     ASSERT_EQ(ctx->UpdateFrame(), gfx::kOk);
     std::vector<uint32_t> px;
     ASSERT_TRUE(ctx->ReadPixels(px));
     ExpectLike(name, kSize, kSize, px);
+    // The two desktop profiles draw every pixel alike: the first is chosen only for its speed.
+    static std::map<std::string, std::vector<uint32_t>> compatibility;
+    const std::string api = GetParam();
+    if (api.empty()) {
+      compatibility[name] = px;
+    } else if (api == "core" && compatibility.count(name)) {
+      EXPECT_TRUE(px == compatibility[name]) << name << ": the core profile's picture differs";
+    }
   }
 
   std::unique_ptr<gfx::Context> ctx;
@@ -397,7 +411,7 @@ TEST_P(GfxPicture, FogByDistance) {
 INSTANTIATE_TEST_SUITE_P(Apis, GfxPicture, ::testing::ValuesIn(kApis));
 
 // The programs' own pictures, headless, at a size and frame count of each, on either kind of
-// context, and on a driver without 3.3 core, which makes do with ES.
+// context, and on a driver without 3.3, which makes do with ES.
 TEST(ProgramPicture, HeadlessFramesLookAsBefore) {
   const struct {
     const char* name;
@@ -408,8 +422,11 @@ TEST(ProgramPicture, HeadlessFramesLookAsBefore) {
       {"yoyo_60", YOYO_PATH, 60, 225, 300},
       {"yoyo_300", YOYO_PATH, 300, 225, 300},
   };
-  for (const auto& c : cases)
-    for (const char* env : {"GFX_GL=", "GFX_GL=es", "MESA_GL_VERSION_OVERRIDE=3.1"}) {
+  for (const auto& c : cases) {
+    // The two desktop profiles draw every pixel alike: the first is chosen only for its speed.
+    std::vector<uint32_t> desktop;
+    for (const char* env :
+         {"GFX_GL=", "GFX_GL=core", "GFX_GL=es", "MESA_GL_VERSION_OVERRIDE=3.1"}) {
       SCOPED_TRACE(std::string(c.name) + " " + env);
       const std::string png = ::testing::TempDir() + "program_picture.png";
       std::remove(png.c_str());
@@ -421,7 +438,13 @@ TEST(ProgramPicture, HeadlessFramesLookAsBefore) {
       std::vector<uint32_t> px;
       ASSERT_TRUE(form::ReadPng(png, w, h, px));
       ExpectLike(c.name, w, h, px);
+      if (std::string(env) == "GFX_GL=") {
+        desktop = px;
+      } else if (std::string(env) == "GFX_GL=core") {
+        EXPECT_TRUE(px == desktop) << "the core profile's picture differs";
+      }
     }
+  }
 }
 
 }  // namespace
