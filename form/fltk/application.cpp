@@ -24,7 +24,6 @@ namespace {
 
 Application* g_current = nullptr;
 bool g_event_seen = false;
-int g_handler_blocks = 0;  // live HandlerBlocks
 
 // Every event passes here first: it marks the queue as active (for idle handlers that asked
 // to wait) and lets a form see its keys before the focused control does.
@@ -202,22 +201,6 @@ void Application::Defer(std::function<void()> fn) {
         app->RunDeferred();
       },
       this);
-}
-
-HandlerBlock::HandlerBlock() {
-  ++g_handler_blocks;
-}
-HandlerBlock::~HandlerBlock() {
-  --g_handler_blocks;
-}
-
-// A form being taken apart may still be sent events: its handlers stay quiet meanwhile.
-void Fire(const std::function<void()>& fn) {
-  if (g_handler_blocks > 0) return;
-  if (Application* app = Application::Current())
-    app->Guard(fn);
-  else
-    fn();
 }
 
 }  // namespace form

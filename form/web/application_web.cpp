@@ -262,13 +262,6 @@ void SetUpPage(Form& main, int picture_id, bool follow_window, int stop_after) {
 
 }  // namespace web
 
-void Fire(const std::function<void()>& fn) {
-  if (Application* app = Application::Current())
-    app->Guard(fn);
-  else
-    fn();
-}
-
 }  // namespace form
 
 extern "C" {

@@ -86,6 +86,7 @@ Form::Form(int client_width, int client_height, const std::string& caption)
 }
 
 Form::~Form() {
+  HandlerBlock block;  // the program's part of the form is gone already
   auto& open = web::OpenDialogs();
   open.erase(std::remove(open.begin(), open.end(), this), open.end());
   if (Application* app = Application::Current()) app->RemoveForm(this);
