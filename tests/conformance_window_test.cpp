@@ -131,12 +131,7 @@ TEST(Conformance, UserActionsLeaveTheListedStateOnTheDesktop) {
         if (conformance::StateValue(state, key) != value) return false;
       return true;
     };
-    d.WaitFor(
-        [&] {
-          app.PumpEvents();
-          return player.Done() && matches();
-        },
-        8.0);
+    pump_until([&] { return player.Done() && matches(); });
     ASSERT_EQ(player.Failure(), "");
     // What the server sent for the last input is handled before the state is read, so that
     // an action that must change nothing had its chance to.
