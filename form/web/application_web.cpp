@@ -160,6 +160,12 @@ class MessageBox : public Form {
     Ok.SetDefault(true);
     Ok.SetModalResult(mrOk);
     OnClose = [](Form& f) { Dismiss(f); };
+    // Escape closes it, as the desktop's message box.
+    OnKeyDown = [](Form& f, int key) {
+      if (key != kEscape) return false;
+      f.HandleClose();
+      return true;
+    };
     Ok.OnClick = [this](Button&) { Dismiss(*this); };
   }
   Label Text;
@@ -305,7 +311,10 @@ EMSCRIPTEN_KEEPALIVE int form_web_event(int id, int type, int a, int b, int c) {
     case web::kPageKey:
       // Tab goes round the top form's tab order, as in a window of its own.
       if (Form* f = web::TopForm())
-        return (a == kTab ? f->SelectNext(b == 0) : f->HandleKey(a, ShiftState{})) ? 1 : 0;
+        return (a == kTab ? f->SelectNext(b == 0)
+                          : f->HandleKey(a, ShiftState{}) || web::PressDefaultButton(*f, a))
+                   ? 1
+                   : 0;
       return 0;
     case web::kSliderKey:
       if (auto* t = dynamic_cast<TrackBar*>(ctl)) t->UserKey(SliderKey(a));

@@ -10,12 +10,13 @@ const {serve} = require('../../web/serve.js');
 const SITE = process.env.TOYS_SITE || path.join(__dirname, '../../build-web/site');
 const CHROMIUM = process.env.TOYS_CHROMIUM || '/usr/bin/chromium';
 
-// Starts the server and the browser; close() ends both and removes the browser's profile.
-async function open() {
+// Starts the server (of `site`, by default the toys' site) and the browser; close() ends both
+// and removes the browser's profile.
+async function open(site = SITE) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'toys-chromium-'));
   let server;
   const port = await new Promise((resolve) => {
-    server = serve(SITE, 0, resolve);
+    server = serve(site, 0, resolve);
   });
   const browser = await puppeteer.launch({
     executablePath: CHROMIUM,
