@@ -80,6 +80,8 @@ class Player {
     } else if (verb == "resize" && s.size() == 3) {
       d_.Target(window_);
       d_.ResizeTo(std::atoi(s[1].c_str()), std::atoi(s[2].c_str()));
+    } else if (verb == "paint" && s.size() == 1) {
+      f_.Paint();
     } else if (verb == "close" && s.size() == 1) {
       d_.Target(window_);
       d_.Close();

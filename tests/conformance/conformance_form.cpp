@@ -34,7 +34,6 @@ std::vector<std::string> Words(const std::string& s) {
 
 ConformanceForm::ConformanceForm() : form::Form(280, 130, "Conformance") {
   SetColor(kFormColor);
-  GetCanvas().SetPixel(3, 4, form::clWhite);
   Digits.SetDigitsOnly(true);
   Text.OnChange = [this](form::Edit&) { ++edit_changes_; };
   Digits.OnChange = [this](form::Edit&) { ++digits_changes_; };
@@ -53,6 +52,10 @@ ConformanceForm::ConformanceForm() : form::Form(280, 130, "Conformance") {
 }
 
 ConformanceForm::~ConformanceForm() = default;
+
+void ConformanceForm::Paint() {
+  GetCanvas().SetPixel(3, 4, form::clWhite);
+}
 
 void ConformanceForm::ShowBox() {
   box_ = std::make_unique<form::Form>(200, 70, "Box");

@@ -26,6 +26,8 @@ class ConformanceForm : public form::Form {
   // The place of a control named as the list names it (edit, digits, button, check, box,
   // ok), in its form's client area; false for an unknown name.
   bool Where(const std::string& name, form::Bounds& out) const;
+  // Draws as a program does: a white pixel at (3, 4) of the picture.
+  void Paint();
   // The modal box while it is open, else null.
   form::Form* Box() const { return box_.get(); }
 

@@ -32,6 +32,10 @@ EMSCRIPTEN_KEEPALIVE int conformance_where(int which, int axis) {
   return axis >= 0 && axis < 4 ? v[axis] : -1;
 }
 
+EMSCRIPTEN_KEEPALIVE void conformance_paint() {
+  if (g_form) g_form->Paint();
+}
+
 EMSCRIPTEN_KEEPALIVE int conformance_box_open() {
   return g_form && g_form->Box() && g_form->Box()->Shown();
 }

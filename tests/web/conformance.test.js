@@ -84,6 +84,8 @@ async function play(p, step) {
   } else if (verb === 'click') {
     const at = await placeOf(p, words[0], false);
     await p.mouse.click(at.x, at.y);
+  } else if (verb === 'paint') {
+    await p.evaluate(() => Module._conformance_paint());
   } else if (verb === 'resize') {
     await p.setViewport({width: Number(words[0]), height: Number(words[1])});
   } else {
