@@ -65,4 +65,12 @@ async function stoppedPicture(p) {
   return Buffer.from(url.slice(url.indexOf(',') + 1), 'base64');
 }
 
-module.exports = {open, stoppedPicture, SITE};
+// Waits for `n` more animation frames of the page.
+function frames(p, n) {
+  return p.evaluate((n) => new Promise((resolve) => {
+    const next = () => (--n <= 0 ? resolve() : requestAnimationFrame(next));
+    requestAnimationFrame(next);
+  }), n);
+}
+
+module.exports = {open, stoppedPicture, frames, SITE};

@@ -7,7 +7,7 @@ const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
 const path = require('path');
-const {open} = require('./browser.js');
+const {open, frames} = require('./browser.js');
 
 const LIST = path.join(__dirname, '../conformance/user_actions.txt');
 const PAGES = process.env.TOYS_CONFORMANCE ||
@@ -93,30 +93,29 @@ async function play(p, step) {
   }
 }
 
-// Waits for `n` animation frames of the page: what the last event started is done.
-function frames(p, n) {
-  return p.evaluate((n) => new Promise((resolve) => {
-    const next = () => (--n <= 0 ? resolve() : requestAnimationFrame(next));
-    requestAnimationFrame(next);
-  }), n);
-}
 
-test('user actions leave the listed state in the page', async () => {
+// Each case of the list a subtest of its own, on a fresh page.
+test('user actions leave the listed state in the page', async (t) => {
   const cases = readCases(fs.readFileSync(LIST, 'utf8'));
   assert.ok(cases.length >= 10);
   const site = await open(PAGES);
   try {
     for (const c of cases.filter((c) => !c.desktopOnly)) {
-      const p = await site.page('conformance.html', {width: 640, height: 400});
-      await p.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun &&
-                                    document.getElementById('drawing'));
-      for (const step of c.steps) await play(p, step);
-      await frames(p, 3);
-      const state = await stateOf(p);
-      for (const [key, value] of Object.entries(c.expected))
-        assert.strictEqual(state[key], value, `${c.name}: ${key} in ${JSON.stringify(state)}`);
-      assert.deepStrictEqual(p.problems, [], c.name);
-      await p.close();
+      await t.test(c.name, async () => {
+        const p = await site.page('conformance.html', {width: 640, height: 400});
+        try {
+          await p.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun &&
+                                        document.getElementById('drawing'));
+          for (const step of c.steps) await play(p, step);
+          await frames(p, 3);
+          const state = await stateOf(p);
+          for (const [key, value] of Object.entries(c.expected))
+            assert.strictEqual(state[key], value, `${key} in ${JSON.stringify(state)}`);
+          assert.deepStrictEqual(p.problems, []);
+        } finally {
+          await p.close();
+        }
+      });
     }
   } finally {
     await site.close();
