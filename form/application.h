@@ -33,7 +33,7 @@ class Application {
   Application& operator=(const Application&) = delete;
 
   // The one live application, or null.
-  static Application* Current();
+  static Application* Current() { return current_; }
 
   bool Headless() const { return headless_; }
 
@@ -118,6 +118,7 @@ class Application {
   // Runs the calls deferred so far; those they defer wait for the next time.
   void RunDeferred();
 
+  static inline Application* current_ = nullptr;  // each backend's constructor sets it
   bool headless_;
   bool in_idle_ = false;
   bool idle_waiting_ = false;  // the handler left done true: wait for an event first

@@ -22,7 +22,6 @@
 namespace form {
 namespace {
 
-Application* g_current = nullptr;
 bool g_event_seen = false;
 
 // Every event passes here first: it marks the queue as active (for idle handlers that asked
@@ -51,7 +50,7 @@ void UseMetricCompatibleFaces() {
 }  // namespace
 
 Application::Application(bool headless) : headless_(headless) {
-  g_current = this;
+  current_ = this;
   UseToolkitDefaults();
   if (!headless_) {
     Fl::visual(FL_RGB);
@@ -69,11 +68,7 @@ Application::~Application() {
     if (StopSignalFd() >= 0) Fl::remove_fd(StopSignalFd());
     Fl::event_dispatch(nullptr);
   }
-  if (g_current == this) g_current = nullptr;
-}
-
-Application* Application::Current() {
-  return g_current;
+  if (current_ == this) current_ = nullptr;
 }
 
 bool Application::EndRequested() {

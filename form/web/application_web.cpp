@@ -24,7 +24,6 @@
 namespace form {
 namespace {
 
-Application* g_current = nullptr;
 bool g_event_seen = false;
 bool g_follow_window = false;  // the main form takes the browser window's size
 int g_stop_after = 0;          // frames, 0: run on
@@ -53,15 +52,11 @@ void NotePresent(double ms) {
 }  // namespace web
 
 Application::Application(bool headless) : headless_(headless) {
-  g_current = this;
+  current_ = this;
 }
 
 Application::~Application() {
-  if (g_current == this) g_current = nullptr;
-}
-
-Application* Application::Current() {
-  return g_current;
+  if (current_ == this) current_ = nullptr;
 }
 
 // The page's events come only between frames: nothing waits that work could look for.
