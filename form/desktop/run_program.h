@@ -1,9 +1,9 @@
 // The one run of every desktop program: the command line read, then the drawing area drawn into
 // another window as a screensaver, or the program's own window with its clip recorder, or a
 // headless run of frames written to a PNG. A program's main.cpp names itself and gives the few
-// things only it knows (DesktopProgram), and builds its window (ProgramWindow).
-// offers: RunDesktopProgram and the hooks it calls; not offered: the browser's start
-// (web/*_main.cpp), anything a program draws.
+// things only it knows (DesktopProgram), and the objects its window is made of (RunProgram).
+// offers: RunProgram, RunDesktopProgram and the hooks they call; not offered: the page's start
+// (form/web/run_page.h), anything a program draws.
 #pragma once
 
 #include <cstdint>
@@ -153,8 +153,8 @@ class ProgramWindowOf final : public ProgramWindow {
   Program program_;
 };
 
-// A program whose objects hang from an application object of the MFC kind: InitInstance makes
-// `dialog`, the main form, and ExitInstance ends it.
+// A program whose objects hang from an application object: its InitInstance makes `dialog`,
+// the main form, and its ExitInstance ends it; the screensaver starts from the application.
 template <class App>
 struct AppProgram {
   explicit AppProgram(Application& framework) : app(framework) { app.InitInstance(); }
