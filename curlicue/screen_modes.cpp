@@ -6,7 +6,7 @@
 
 #include "curlicue/regrowth.h"
 
-using curlicue::TForm1;
+namespace curlicue {
 
 void ShowPictureOnly(TForm1& f, bool only) {
   f.Panel1.SetVisible(!only);
@@ -40,3 +40,5 @@ form::DrawingArea DrawingArea(TForm1& f) {
     return form::CopyCanvas(f.PaintBox1.GetCanvas(), 0, pixels, w, h);
   };
 }
+
+}  // namespace curlicue

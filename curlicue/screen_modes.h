@@ -8,13 +8,17 @@
 #include "form/desktop/saver.h"
 #include "form/drawing_area.h"
 
+namespace curlicue {
+
 // Hides the side panel (the paint box fills the client area) or shows it again; either way
 // the drawing starts afresh at the new size.
-void ShowPictureOnly(curlicue::TForm1& form, bool only);
+void ShowPictureOnly(TForm1& form, bool only);
 // The program's own window: F11 toggles full screen, Escape leaves it; the panel is hidden
 // while full screen.
-void SetUpWindowModes(curlicue::TForm1& form);
+void SetUpWindowModes(TForm1& form);
 // The paint box alone, regrowing; the hooks the screensaver loop calls.
-form::SaverHooks StartSaver(curlicue::TForm1& form, form::Application& app);
+form::SaverHooks StartSaver(TForm1& form, form::Application& app);
 // The drawing area's picture, for --record and Ctrl+S.
-form::DrawingArea DrawingArea(curlicue::TForm1& form);
+form::DrawingArea DrawingArea(TForm1& form);
+
+}  // namespace curlicue

@@ -73,4 +73,12 @@ void Application::RemoveForm(Form* f) {
   forms_.erase(std::remove(forms_.begin(), forms_.end(), f), forms_.end());
 }
 
+void Fire(const std::function<void()>& fn) {
+  if (HandlerBlock::Any()) return;
+  if (Application* app = Application::Current())
+    app->Guard(fn);
+  else
+    fn();
+}
+
 }  // namespace form

@@ -33,7 +33,7 @@ class Application {
   Application& operator=(const Application&) = delete;
 
   // The one live application, or null.
-  static Application* Current();
+  static Application* Current() { return current_; }
 
   bool Headless() const { return headless_; }
 
@@ -118,6 +118,7 @@ class Application {
   // Runs the calls deferred so far; those they defer wait for the next time.
   void RunDeferred();
 
+  static inline Application* current_ = nullptr;  // each backend's constructor sets it
   bool headless_;
   bool in_idle_ = false;
   bool idle_waiting_ = false;  // the handler left done true: wait for an event first
@@ -136,8 +137,25 @@ class Application {
 };
 
 // Runs an event handler as the event loop does: through the current application's Guard,
-// so that an escaping exception is shown; directly when there is no application.
+// so that an escaping exception is shown; directly when there is no application. Runs
+// nothing while a HandlerBlock lives.
 void Fire(const std::function<void()>& fn);
+
+// While one lives, Fire runs no handler. Taking a control or a form apart may deliver events
+// on the spot (FLTK's focus fix-up sends the window under the mouse a move; a page moves the
+// focus off a removed element), and the program's own members of that form are already
+// destroyed by then. Every backend's ~Control and ~Form hold one.
+class HandlerBlock {
+ public:
+  HandlerBlock() { ++live_; }
+  ~HandlerBlock() { --live_; }
+  HandlerBlock(const HandlerBlock&) = delete;
+  HandlerBlock& operator=(const HandlerBlock&) = delete;
+  static bool Any() { return live_ > 0; }
+
+ private:
+  static inline int live_ = 0;
+};
 
 // A modal message box with one OK button (form/fltk/message_box.cpp), kept with the active
 // window unless not `owned`. Runs a nested event loop (idle calls continue unless it was

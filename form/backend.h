@@ -21,9 +21,19 @@
 //                   handlers (Form::HandleKey, HandleResize, HandleClose, Edit::UserType).
 //   pictures        Form::Present (the canvas and the paint boxes' to the screen), PixelArea::
 //                   Show/OnScreen/ShowsFrameRate (pixels straight to the screen).
-//   the loop        Application::Run/RunIdle/PumpEvents/Defer/SetOnIdle/Current/SetIdentity,
-//                   Timer::SetEnabled, Form::ShowModal (a nested loop on the desktop; the
-//                   page's box returns at once and ends later) and Form::SetModalResult.
+//   the loop        Application::Run/RunIdle/PumpEvents/Defer/SetOnIdle/SetIdentity, its
+//                   constructor (which makes it Current) and destructor, Timer::SetEnabled,
+//                   Form::ShowModal (a nested loop on the desktop; the page's box returns at
+//                   once and ends later) and Form::SetModalResult.
+//   its own friends the classes the headers let reach inside, those it needs: FormWindow
+//                   (events to a form), EditWidget, TrackBarWidget, PaintBoxWidget,
+//                   PixelAreaWidget. Keys a toolkit does not give its own meaning to stay the
+//                   backend's: Enter presses the default button (FLTK's shortcut; the page's
+//                   dispatch), Escape leaves a modal box open.
+// The desktop alone defines the private helpers its loop and first show need
+// (Application::IdleThunk/CapThunk/CheckThunk, Form::ApplyStartPlacement/FitWorkArea/
+// FocusFirst, PixelArea::Exposed): the page has no event loop of its own to call back from,
+// nor a screen or a command line to place a window by.
 // A function the shared code calls and a backend lacks stops that backend's link (the web
 // build links with -sERROR_ON_UNDEFINED_SYMBOLS), not a user.
 #pragma once

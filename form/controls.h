@@ -144,7 +144,6 @@ class Panel : public Container {
   Panel(Container& parent, int left, int top, int width, int height);
   ~Panel() override;
   void SetBevel(Bevel outer);
-  void SetColor(Color color) override;
 };
 
 // A caption drawn on the parent's background. Also serves as the static text control.
@@ -155,7 +154,6 @@ class Label : public Control {
   const std::string& Caption() const { return caption_; }
   void SetWordWrap(bool wrap);
   void SetCentered(bool centered);
-  void SetFont(const Font& font) override;
   void SetColor(Color color) override;  // background; transparent until set
   void ParentColorChanged(Color color) override;
 
@@ -262,8 +260,6 @@ class CheckBox : public Control {
            const std::string& caption = "");
   bool Checked() const;
   void SetChecked(bool checked);
-  void SetFont(const Font& font) override;
-  void SetColor(Color color) override;
   // Toggles as the user would, then fires OnClick.
   void UserToggle();
 
@@ -282,7 +278,6 @@ class Edit : public Control {
   std::string Text() const;
   void SetText(const std::string& text);
   void SetFont(const Font& font) override;
-  void SetColor(Color color) override;
   void SetBorder(bool border);
   // Typing and pasting accept the ASCII digits 0 to 9 only (and the editing keys); SetText
   // still takes any text.
@@ -347,7 +342,6 @@ class PixelArea : public Control {
   // The area was uncovered: return true once its picture is shown again, false to have it
   // filled with its colour.
   std::function<bool(PixelArea&)> OnExpose;
-  void SetColor(Color color) override;
 
  private:
   friend class PixelAreaWidget;
@@ -359,8 +353,6 @@ class PixelArea : public Control {
 class RichText : public Control {
  public:
   RichText(Container& parent, int left, int top, int width, int height, const std::string& text);
-  void SetFont(const Font& font) override;
-  void SetColor(Color color) override;
 
  private:
   std::string text_;

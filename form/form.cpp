@@ -167,6 +167,19 @@ void Form::SimulateClick(int x, int y) {
   if (on_client && OnClick) OnClick(*this);
 }
 
+bool Form::HandleKey(int key, ShiftState s) {
+  if (OfferKey(key)) return true;
+  if (!s.ctrl || s.alt || (key != 'W' && key != 'Q')) return false;
+  // The keys people expect of a desktop program (a page's browser keeps them for itself) where the
+  // form gives them no meaning of its own: close this window, or quit (this window, then the main
+  // one).
+  HandleClose();
+  Application* app = Application::Current();
+  Form* main = app ? app->MainForm() : nullptr;
+  if (key == 'Q' && main && main != this && main->Shown()) main->HandleClose();
+  return true;
+}
+
 bool Form::SimulateKey(int key, ShiftState s) {
   return HandleKey(key, s);
 }

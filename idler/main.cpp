@@ -1,5 +1,4 @@
 // The idler program: its window, or with --headless a run of frames written to a PNG file.
-#include <memory>
 #include <optional>
 
 #include "form/desktop/run_program.h"
@@ -10,28 +9,18 @@
 
 namespace {
 
-class IdlerWindow : public form::ProgramWindow {
- public:
-  IdlerWindow(form::Application& app, const form::Options& opt)
+struct IdlerProgram {
+  IdlerProgram(form::Application& app, const form::Options& opt)
       : f(app, opt.has_seed ? std::optional<uint32_t>(opt.seed) : std::nullopt) {
     ApplySettings(f, opt.settings);
   }
-  form::Form& MainForm() override { return f; }
-  form::SaverHooks StartSaver() override { return ::StartSaver(f); }
-  void SetUpWindowModes() override { ::SetUpWindowModes(f); }
-  form::DrawingArea Area() override { return DrawingArea(f); }
-  void HeadlessPicture(const form::Options&, std::vector<uint32_t>& pixels, int& w,
-                       int& h) override {
-    form::CopyCanvas(f.GetCanvas(), 0, pixels, w, h);
-  }
-
- private:
+  idler::TForm1& Main() { return f; }
   idler::TForm1 f;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return form::RunDesktopProgram<IdlerWindow>(
-      argc, argv, {"idler", true, Settings(), IdlerIcon, "IDLER2", nullptr});
+  return form::RunProgram<IdlerProgram>(argc, argv,
+                                        {"idler", true, Settings(), IdlerIcon, "IDLER2", nullptr});
 }

@@ -1,7 +1,7 @@
 // The idler full screen and as a screensaver.
 #include "idler/screen_modes.h"
 
-using idler::TForm1;
+namespace idler {
 
 void ShowPictureOnly(TForm1& f, bool only) {
   f.Trails.SetVisible(!only);
@@ -30,3 +30,5 @@ form::DrawingArea DrawingArea(TForm1& f) {
     return form::CopyCanvas(f.GetCanvas(), 0, pixels, w, h);
   };
 }
+
+}  // namespace idler

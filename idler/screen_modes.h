@@ -7,12 +7,16 @@
 #include "form/drawing_area.h"
 #include "idler/tform1.h"
 
+namespace idler {
+
 // Hides the Trails box (the edits are hidden anyway) or shows it again.
-void ShowPictureOnly(idler::TForm1& form, bool only);
+void ShowPictureOnly(TForm1& form, bool only);
 // The program's own window: F11 toggles full screen, Escape leaves it; the Trails box is
 // hidden while full screen.
-void SetUpWindowModes(idler::TForm1& form);
+void SetUpWindowModes(TForm1& form);
 // The drawing area alone; the hooks the screensaver loop calls.
-form::SaverHooks StartSaver(idler::TForm1& form);
+form::SaverHooks StartSaver(TForm1& form);
 // The drawing area's picture, for --record and Ctrl+S.
-form::DrawingArea DrawingArea(idler::TForm1& form);
+form::DrawingArea DrawingArea(TForm1& form);
+
+}  // namespace idler

@@ -25,6 +25,6 @@ fi
 export NODE_PATH=/usr/share/nodejs
 EXTRA_PACKAGES="emscripten ${EXTRA_PACKAGES:-}" BUILD_DIR=build-web WITH_TESTS=0 \
   CMAKE_ARGS="-DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake" \
-  BUILD_TARGETS=site bash scripts/setup.sh
+  BUILD_TARGETS="${WEB_TARGETS:-site}" bash scripts/setup.sh
 [ "$serve" = 1 ] || { echo "Built build-web/site/"; exit 0; }
 exec node web/serve.js build-web/site "$port"

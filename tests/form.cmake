@@ -14,3 +14,9 @@ toys_test(link_settings_test SOURCES link_settings_test.cpp LIBS form_core)
 toys_test(png_file_test SOURCES png_file_test.cpp LIBS form_desktop)
 # Where saved pictures go.
 toys_test(form_files_test SOURCES form_files_test.cpp LIBS form)
+# The list of user actions every backend must answer alike, played here on the desktop's;
+# tests/web/conformance.test.js plays it in the browser.
+toys_test(conformance_window_test WINDOW SOURCES conformance_window_test.cpp
+          conformance/conformance_form.cpp LIBS form)
+target_compile_definitions(conformance_window_test PRIVATE
+  CONFORMANCE_LIST="${CMAKE_CURRENT_SOURCE_DIR}/conformance/user_actions.txt")

@@ -706,10 +706,11 @@ TEST_F(Controls, DigitsOnlyRefusesEveryOtherCharacter) {
   EXPECT_EQ(free_text.Text(), "5\xc3\xa9");
 }
 
-// User actions and what each must leave, whichever backend delivers them: the behaviour is
-// written once in form/*.cpp, so these hold for the page as for the desktop. The two cases
-// the backends once disagreed on are here: a resize paints the picture afresh in the form's
-// colour, and Backspace edits a digits-only field.
+// User actions and what each must leave, through the shared handlers the backends call: the
+// behaviour is written once in form/*.cpp. The two cases the backends once disagreed on are
+// here: a resize paints the picture afresh in the form's colour, and Backspace edits a
+// digits-only field. tests/conformance/user_actions.txt plays the same actions through each
+// backend's own input path.
 TEST_F(Controls, UserActionsGiveTheSameStateOnEveryBackend) {
   enum class Action { kType, kResize, kCloseRefused, kClose };
   const struct {

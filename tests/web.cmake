@@ -11,3 +11,10 @@ if(TOYS_WEB_TESTS)
   set_tests_properties(web_page_extras PROPERTIES TIMEOUT 900 LABELS web ENVIRONMENT
     "TOYS_NATIVE_BUILD=${CMAKE_BINARY_DIR};TOYS_SITE=${PROJECT_SOURCE_DIR}/build-web/site")
 endif()
+# The list of user actions every backend answers alike, played in the page of the test form
+# (build-web/conformance/, which ./run-tests builds beside the site).
+if(TOYS_WEB_TESTS)
+  add_test(NAME web_conformance COMMAND node --test ${CMAKE_CURRENT_SOURCE_DIR}/web/conformance.test.js)
+  set_tests_properties(web_conformance PROPERTIES TIMEOUT 600 LABELS web ENVIRONMENT
+    "TOYS_CONFORMANCE=${PROJECT_SOURCE_DIR}/build-web/conformance")
+endif()

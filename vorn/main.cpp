@@ -1,8 +1,6 @@
 // vorn: the attractor dots. Without arguments opens the window; --headless runs frames of the
 // same window code without a display and writes the drawing area to a PNG; --root and
 // --window-id draw the drawing area into another window, as a screensaver.
-#include <memory>
-
 #include "form/desktop/run_program.h"
 #include "vorn/icon.h"
 #include "vorn/screen_modes.h"
@@ -12,18 +10,13 @@
 
 namespace {
 
-class VornWindow : public form::ProgramWindow {
- public:
-  VornWindow(form::Application& app, const form::Options& opt) : Form1(app, OKBottomDlg) {
+struct VornProgram {
+  VornProgram(form::Application& app, const form::Options& opt) : Form1(app, OKBottomDlg) {
     ApplySettings(Form1, opt.settings);
   }
-  form::Form& MainForm() override { return Form1; }
-  form::SaverHooks StartSaver() override { return ::StartSaver(Form1); }
-  void SetUpWindowModes() override { ::SetUpWindowModes(Form1); }
-  form::DrawingArea Area() override { return DrawingArea(Form1); }
+  vorn::TForm1& Main() { return Form1; }
   // The picture is the drawing area below the band: whole rows of the canvas.
-  void HeadlessPicture(const form::Options&, std::vector<uint32_t>& pixels, int& w,
-                       int& h) override {
+  void HeadlessPicture(const form::Options&, std::vector<uint32_t>& pixels, int& w, int& h) {
     const form::Canvas& c = Form1.GetCanvas();
     const form::Bounds b = Form1.PictureBounds();
     const size_t first = static_cast<size_t>(b.top) * c.Width();
@@ -34,7 +27,6 @@ class VornWindow : public form::ProgramWindow {
     h = b.height;
   }
 
- private:
   TOKBottomDlg OKBottomDlg;
   vorn::TForm1 Form1;
 };
@@ -42,6 +34,6 @@ class VornWindow : public form::ProgramWindow {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return form::RunDesktopProgram<VornWindow>(argc, argv,
-                                             {"vorn", false, Settings(), VornIcon, "", nullptr});
+  return form::RunProgram<VornProgram>(argc, argv,
+                                       {"vorn", false, Settings(), VornIcon, "", nullptr});
 }

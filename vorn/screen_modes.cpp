@@ -1,7 +1,7 @@
 // vorn full screen and as a screensaver.
 #include "vorn/screen_modes.h"
 
-using vorn::TForm1;
+namespace vorn {
 
 void ShowPictureOnly(TForm1& f, bool only) {
   for (form::Control* c :
@@ -39,3 +39,5 @@ form::DrawingArea DrawingArea(TForm1& f) {
                             w, h);
   };
 }
+
+}  // namespace vorn

@@ -3,17 +3,13 @@
 #include "fizz/icon.h"
 #include "fizz/scene_app.h"
 #include "fizz/screen_modes.h"
-#include "form/application.h"
-#include "form/web/page.h"
+#include "form/web/run_page.h"
 
 int main() {
-  const form::web::PageOptions options = form::web::ReadPageOptions();
-  // The page lives on after main returns: the program's objects live as long.
-  auto* framework = new form::Application;
-  framework->SetIdentity("fizz", FizzIcon);
-  auto* app = new CSceneApp(*framework);
+  form::web::PageOptions options;
+  form::Application& framework = form::web::StartPage("fizz", FizzIcon, options);
+  auto* app = new CSceneApp(framework);
   app->InitInstance();
-  SetUpWindowModes(*app->dialog);
-  form::web::RunPage(*framework, *app->dialog, &app->dialog->view, options);
+  form::web::RunToyPage(framework, *app->dialog, &app->dialog->view, options, SetUpWindowModes);
   return 0;
 }

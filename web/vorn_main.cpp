@@ -2,9 +2,7 @@
 // settings come from the page's address as they come from the command line.
 #include <emscripten/emscripten.h>
 
-#include "form/application.h"
-#include "form/web/link_page.h"
-#include "form/web/page.h"
+#include "form/web/run_page.h"
 #include "vorn/icon.h"
 #include "vorn/screen_modes.h"
 #include "vorn/settings.h"
@@ -28,17 +26,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE double vorn_attractor(int axis) {
 }
 
 int main() {
-  const form::web::PageOptions options = form::web::ReadPageOptions();
-  // The page lives on after main returns: the program's objects live as long.
-  auto* app = new form::Application;
-  app->SetIdentity("vorn", VornIcon);
+  form::web::PageOptions options;
+  form::Application& app = form::web::StartPage("vorn", VornIcon, options);
   auto* help = new TOKBottomDlg;
-  auto* main_form = new TForm1(*app, *help);
-  form::web::UseLinkSettings(
-      Settings(), [main_form](const auto& given) { ApplySettings(*main_form, given); },
-      [main_form] { return CurrentSettings(*main_form); });
-  SetUpWindowModes(*main_form);
-  g_form = main_form;
-  form::web::RunPage(*app, *main_form, nullptr, options);
+  g_form = new TForm1(app, *help);
+  form::web::RunToyPage(app, *g_form, nullptr, options, vorn::SetUpWindowModes, Settings(),
+                        ApplySettings, CurrentSettings);
   return 0;
 }

@@ -1,6 +1,5 @@
 // yoyo: the dialog on screen, or --headless frames of the same code written to a PNG file.
 #include <cstdio>
-#include <memory>
 
 #include "form/desktop/run_program.h"
 #include "gfx/context.h"
@@ -11,29 +10,20 @@
 
 namespace {
 
-class YoyoWindow : public form::ProgramWindow {
- public:
-  YoyoWindow(form::Application& app, const form::Options& opt) : app_(app), theApp(app) {
-    theApp.InitInstance();
-    ApplySettings(*theApp.dialog, opt.settings);
+struct YoyoProgram : form::AppProgram<CYoyoApp> {
+  YoyoProgram(form::Application& framework, const form::Options& opt) : AppProgram(framework) {
+    ApplySettings(Main(), opt.settings);
   }
-  ~YoyoWindow() override { theApp.ExitInstance(); }
-  form::Form& MainForm() override { return *theApp.dialog; }
-  form::SaverHooks StartSaver() override { return ::StartSaver(theApp, app_); }
-  void SetUpWindowModes() override { ::SetUpWindowModes(*theApp.dialog); }
-  form::DrawingArea Area() override { return DrawingArea(*theApp.dialog); }
-  bool StartHeadless() override {
-    if (theApp.dialog->renderer.GetContext()) return true;
+  bool StartHeadless() {
+    if (Main().renderer.GetContext()) return true;
     std::fprintf(stderr, "yoyo: no OpenGL context through EGL: nothing can be drawn\n");
     return false;
   }
   // The drawing area's picture; black should the context have gone on the way.
-  void HeadlessPicture(const form::Options&, std::vector<uint32_t>& pixels, int& w,
-                       int& h) override {
-    CYoyoDlg& dlg = *theApp.dialog;
-    w = dlg.DrawArea.Width();
-    h = dlg.DrawArea.Height();
-    gfx::Context* context = dlg.renderer.GetContext();
+  void HeadlessPicture(const form::Options&, std::vector<uint32_t>& pixels, int& w, int& h) {
+    w = Main().DrawArea.Width();
+    h = Main().DrawArea.Height();
+    gfx::Context* context = Main().renderer.GetContext();
     if (context && context->ReadPixels(pixels)) {
       w = context->Width();
       h = context->Height();
@@ -41,15 +31,11 @@ class YoyoWindow : public form::ProgramWindow {
       pixels.assign(static_cast<size_t>(w) * h, 0);
     }
   }
-
- private:
-  form::Application& app_;
-  CYoyoApp theApp;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return form::RunDesktopProgram<YoyoWindow>(argc, argv,
-                                             {"yoyo", false, Settings(), YoyoIcon, "", nullptr});
+  return form::RunProgram<YoyoProgram>(argc, argv,
+                                       {"yoyo", false, Settings(), YoyoIcon, "", nullptr});
 }

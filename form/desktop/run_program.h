@@ -1,15 +1,17 @@
 // The one run of every desktop program: the command line read, then the drawing area drawn into
 // another window as a screensaver, or the program's own window with its clip recorder, or a
 // headless run of frames written to a PNG. A program's main.cpp names itself and gives the few
-// things only it knows (DesktopProgram), and builds its window (ProgramWindow).
-// offers: RunDesktopProgram and the hooks it calls; not offered: the browser's start
-// (web/*_main.cpp), anything a program draws.
+// things only it knows (DesktopProgram), and the objects its window is made of (RunProgram).
+// offers: RunProgram, RunDesktopProgram and the hooks they call; not offered: the page's start
+// (form/web/run_page.h), anything a program draws.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "form/application.h"
@@ -66,6 +68,108 @@ int RunDesktopProgram(int argc, char** argv, DesktopProgram program) {
     return std::make_unique<Window>(app, opt);
   };
   return RunDesktopProgram(argc, argv, program);
+}
+
+}  // namespace form
+
+// The program's own hooks, found by name beside the types they take (each program's
+// screen_modes.h): SetUpWindowModes(form), DrawingArea(form), StartSaver(owner) or
+// StartSaver(owner, app). Outside namespace form, whose DrawingArea type would hide them.
+namespace program_hooks {
+
+template <class Owner>
+auto StartSaverOf(Owner& owner, form::Application& app, int) -> decltype(StartSaver(owner, app)) {
+  return StartSaver(owner, app);
+}
+template <class Owner>
+form::SaverHooks StartSaverOf(Owner& owner, form::Application&, long) {
+  return StartSaver(owner);
+}
+template <class F>
+void SetUpWindowModesOf(F& form) {
+  SetUpWindowModes(form);
+}
+template <class F>
+form::DrawingArea DrawingAreaOf(F& form) {
+  return DrawingArea(form);
+}
+
+// What the program gives, or else the default: Saver() (what the screensaver starts from, by
+// default the main form), StartHeadless(), HeadlessPicture(...).
+template <class P>
+auto SaverOf(P& p, int) -> decltype(p.Saver()) {
+  return p.Saver();
+}
+template <class P>
+auto SaverOf(P& p, long) -> decltype(p.Main()) {
+  return p.Main();
+}
+template <class P>
+auto StartHeadlessOf(P& p, int) -> decltype(p.StartHeadless()) {
+  return p.StartHeadless();
+}
+template <class P>
+bool StartHeadlessOf(P& p, long) {
+  p.Main().Show();
+  return true;
+}
+template <class P>
+auto HeadlessPictureOf(P& p, const form::Options& opt, std::vector<uint32_t>& pixels, int& w,
+                       int& h, int) -> decltype(p.HeadlessPicture(opt, pixels, w, h)) {
+  p.HeadlessPicture(opt, pixels, w, h);
+}
+template <class P>
+void HeadlessPictureOf(P& p, const form::Options&, std::vector<uint32_t>& pixels, int& w, int& h,
+                       long) {
+  DrawingAreaOf(p.Main())(pixels, w, h);
+}
+
+}  // namespace program_hooks
+
+namespace form {
+
+// The window of a program whose objects are a `Program`, built as Program(app, opt): Main()
+// is its main form, and the hooks are found by name (program_hooks above). A headless run
+// shows the main form and ends with the drawing area's picture unless the program says
+// otherwise.
+template <class Program>
+class ProgramWindowOf final : public ProgramWindow {
+ public:
+  ProgramWindowOf(Application& app, const Options& opt) : app_(app), program_(app, opt) {}
+  Form& MainForm() override { return program_.Main(); }
+  SaverHooks StartSaver() override {
+    return program_hooks::StartSaverOf(program_hooks::SaverOf(program_, 0), app_, 0);
+  }
+  void SetUpWindowModes() override { program_hooks::SetUpWindowModesOf(program_.Main()); }
+  DrawingArea Area() override { return program_hooks::DrawingAreaOf(program_.Main()); }
+  bool StartHeadless() override { return program_hooks::StartHeadlessOf(program_, 0); }
+  void HeadlessPicture(const Options& opt, std::vector<uint32_t>& pixels, int& width,
+                       int& height) override {
+    program_hooks::HeadlessPictureOf(program_, opt, pixels, width, height, 0);
+  }
+
+ private:
+  Application& app_;
+  Program program_;
+};
+
+// A program whose objects hang from an application object: its InitInstance makes `dialog`,
+// the main form, and its ExitInstance ends it; the screensaver starts from the application.
+template <class App>
+struct AppProgram {
+  explicit AppProgram(Application& framework) : app(framework) { app.InitInstance(); }
+  ~AppProgram() { app.ExitInstance(); }
+  AppProgram(const AppProgram&) = delete;
+  AppProgram& operator=(const AppProgram&) = delete;
+  auto& Main() { return *app.dialog; }
+  App& Saver() { return app; }
+  App app;
+};
+
+// Runs a program whose objects are a `Program` (ProgramWindowOf).
+template <class Program>
+int RunProgram(int argc, char** argv, DesktopProgram program) {
+  return RunDesktopProgram<ProgramWindowOf<Program>>(argc, argv, std::move(program));
 }
 
 }  // namespace form

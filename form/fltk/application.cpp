@@ -22,9 +22,7 @@
 namespace form {
 namespace {
 
-Application* g_current = nullptr;
 bool g_event_seen = false;
-int g_handler_blocks = 0;  // live HandlerBlocks
 
 // Every event passes here first: it marks the queue as active (for idle handlers that asked
 // to wait) and lets a form see its keys before the focused control does.
@@ -52,7 +50,7 @@ void UseMetricCompatibleFaces() {
 }  // namespace
 
 Application::Application(bool headless) : headless_(headless) {
-  g_current = this;
+  current_ = this;
   UseToolkitDefaults();
   if (!headless_) {
     Fl::visual(FL_RGB);
@@ -70,11 +68,7 @@ Application::~Application() {
     if (StopSignalFd() >= 0) Fl::remove_fd(StopSignalFd());
     Fl::event_dispatch(nullptr);
   }
-  if (g_current == this) g_current = nullptr;
-}
-
-Application* Application::Current() {
-  return g_current;
+  if (current_ == this) current_ = nullptr;
 }
 
 bool Application::EndRequested() {
@@ -202,22 +196,6 @@ void Application::Defer(std::function<void()> fn) {
         app->RunDeferred();
       },
       this);
-}
-
-HandlerBlock::HandlerBlock() {
-  ++g_handler_blocks;
-}
-HandlerBlock::~HandlerBlock() {
-  --g_handler_blocks;
-}
-
-// A form being taken apart may still be sent events: its handlers stay quiet meanwhile.
-void Fire(const std::function<void()>& fn) {
-  if (g_handler_blocks > 0) return;
-  if (Application* app = Application::Current())
-    app->Guard(fn);
-  else
-    fn();
 }
 
 }  // namespace form

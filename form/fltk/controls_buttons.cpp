@@ -140,11 +140,5 @@ bool CheckBox::Checked() const {
 void CheckBox::SetChecked(bool checked) {
   static_cast<Fl_Button*>(FlOf(widget_))->value(checked ? 1 : 0);
 }
-void CheckBox::SetFont(const Font& font) {
-  Control::SetFont(font);
-}
-void CheckBox::SetColor(Color color) {
-  Control::SetColor(color);
-}
 
 }  // namespace form

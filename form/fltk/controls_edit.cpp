@@ -108,10 +108,6 @@ void Edit::SetFont(const Font& font) {
   in->redraw();
 }
 
-void Edit::SetColor(Color color) {
-  Control::SetColor(color);
-}
-
 void Edit::SetBorder(bool border) {
   FlOf(widget_)->box(EditBox(border));
   FlOf(widget_)->redraw();

@@ -61,10 +61,6 @@ void Panel::SetBevel(Bevel outer) {
   Realign();
 }
 
-void Panel::SetColor(Color color) {
-  Container::SetColor(color);
-}
-
 // ---- PaintBox ----
 
 // Shows its PaintBox's canvas; the form presents it after each frame.

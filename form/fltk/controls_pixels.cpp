@@ -47,10 +47,6 @@ PixelArea::PixelArea(Container& parent, int left, int top, int width, int height
   FlOf(widget_)->color(ToFl(color_));
 }
 
-void PixelArea::SetColor(Color color) {
-  Control::SetColor(color);
-}
-
 bool PixelArea::OnScreen() const {
   FormWindow* win = WindowOf(FlOf(widget_));
   return drawn_ && win && win->shown() && FlOf(widget_)->visible_r();

@@ -56,9 +56,6 @@ void Label::UpdateAlign() {
   FlOf(widget_)->redraw();
 }
 
-void Label::SetFont(const Font& font) {
-  Control::SetFont(font);
-}
 void Label::SetColor(Color color) {
   Control::SetColor(color);
   FlOf(widget_)->box(FL_FLAT_BOX);
@@ -81,13 +78,6 @@ RichText::RichText(Container& parent, int left, int top, int width, int height,
   FlOf(widget_)->copy_label(text_.c_str());
   FlOf(widget_)->align(FL_ALIGN_INSIDE | FL_ALIGN_TOP | FL_ALIGN_WRAP | FL_ALIGN_CLIP);
   SetFont(Font{});
-}
-
-void RichText::SetFont(const Font& font) {
-  Control::SetFont(font);
-}
-void RichText::SetColor(Color color) {
-  Control::SetColor(color);
 }
 
 }  // namespace form

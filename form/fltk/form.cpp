@@ -228,18 +228,6 @@ void Form::SetModalResult(int result) {
   if (result != mrNone && modal_) FlOf(widget_)->hide();
 }
 
-bool Form::HandleKey(int key, ShiftState s) {
-  if (OfferKey(key)) return true;
-  if (!s.ctrl || s.alt || (key != 'W' && key != 'Q')) return false;
-  // The keys people expect of a desktop program where the form gives them no meaning of
-  // its own: close this window, or quit (this window, then the main one).
-  HandleClose();
-  Application* app = Application::Current();
-  Form* main = app ? app->MainForm() : nullptr;
-  if (key == 'Q' && main && main != this && main->Shown()) main->HandleClose();
-  return true;
-}
-
 void Form::SetSavePicture(const std::string& program, DrawingArea area) {
   picture_program_ = program;
   picture_ = std::move(area);

@@ -68,17 +68,6 @@ class FormWindow : public Fl_Window {
   bool client_press_ = false;  // the current press started on the client area
 };
 
-// While one lives, Fire runs no handler. Taking a control or a form apart makes FLTK deliver
-// events on the spot (a focus fix-up sends the window under the mouse a move), and the
-// program's own members of that form are already destroyed by then.
-class HandlerBlock {
- public:
-  HandlerBlock();
-  ~HandlerBlock();
-  HandlerBlock(const HandlerBlock&) = delete;
-  HandlerBlock& operator=(const HandlerBlock&) = delete;
-};
-
 // The window manager's side of top-level windows (form_x11.cpp): whether an EWMH window
 // manager runs on the display, and asking it to maximise a shown window (`just_mapped`: shown
 // a moment ago, perhaps not yet managed).

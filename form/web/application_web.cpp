@@ -24,7 +24,6 @@
 namespace form {
 namespace {
 
-Application* g_current = nullptr;
 bool g_event_seen = false;
 bool g_follow_window = false;  // the main form takes the browser window's size
 int g_stop_after = 0;          // frames, 0: run on
@@ -53,15 +52,11 @@ void NotePresent(double ms) {
 }  // namespace web
 
 Application::Application(bool headless) : headless_(headless) {
-  g_current = this;
+  current_ = this;
 }
 
 Application::~Application() {
-  if (g_current == this) g_current = nullptr;
-}
-
-Application* Application::Current() {
-  return g_current;
+  if (current_ == this) current_ = nullptr;
 }
 
 // The page's events come only between frames: nothing waits that work could look for.
@@ -160,6 +155,12 @@ class MessageBox : public Form {
     Ok.SetDefault(true);
     Ok.SetModalResult(mrOk);
     OnClose = [](Form& f) { Dismiss(f); };
+    // Escape closes it, as the desktop's message box.
+    OnKeyDown = [](Form& f, int key) {
+      if (key != kEscape) return false;
+      f.HandleClose();
+      return true;
+    };
     Ok.OnClick = [this](Button&) { Dismiss(*this); };
   }
   Label Text;
@@ -262,13 +263,6 @@ void SetUpPage(Form& main, int picture_id, bool follow_window, int stop_after) {
 
 }  // namespace web
 
-void Fire(const std::function<void()>& fn) {
-  if (Application* app = Application::Current())
-    app->Guard(fn);
-  else
-    fn();
-}
-
 }  // namespace form
 
 extern "C" {
@@ -312,7 +306,10 @@ EMSCRIPTEN_KEEPALIVE int form_web_event(int id, int type, int a, int b, int c) {
     case web::kPageKey:
       // Tab goes round the top form's tab order, as in a window of its own.
       if (Form* f = web::TopForm())
-        return (a == kTab ? f->SelectNext(b == 0) : f->HandleKey(a, ShiftState{})) ? 1 : 0;
+        return (a == kTab ? f->SelectNext(b == 0)
+                          : f->HandleKey(a, ShiftState{}) || web::PressDefaultButton(*f, a))
+                   ? 1
+                   : 0;
       return 0;
     case web::kSliderKey:
       if (auto* t = dynamic_cast<TrackBar*>(ctl)) t->UserKey(SliderKey(a));

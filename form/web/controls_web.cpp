@@ -76,6 +76,7 @@ Control::Control(Container& parent, NativeWidget* widget) : parent_(&parent), wi
 }
 
 Control::~Control() {
+  HandlerBlock block;  // removing the element may deliver events to a form half taken apart
   if (parent_) parent_->Remove(*this);
   delete widget_;
 }
@@ -196,10 +197,6 @@ void Panel::SetBevel(Bevel outer) {
   Realign();
 }
 
-void Panel::SetColor(Color color) {
-  Container::SetColor(color);
-}
-
 // ---- Label ----
 
 Label::Label(Container& parent, int left, int top, int width, int height,
@@ -221,10 +218,6 @@ void Label::UpdateAlign() {
   web_set_class(widget_->id, "centered", centered_);
 }
 
-void Label::SetFont(const Font& font) {
-  Control::SetFont(font);
-}
-
 void Label::SetColor(Color color) {
   Control::SetColor(color);
 }
@@ -242,14 +235,6 @@ RichText::RichText(Container& parent, int left, int top, int width, int height,
   Place(left, top, width, height);
   web_set_text(widget_->id, text_.c_str());
   SetColor(clWhite);
-}
-
-void RichText::SetFont(const Font& font) {
-  Control::SetFont(font);
-}
-
-void RichText::SetColor(Color color) {
-  Control::SetColor(color);
 }
 
 // ---- BevelFrame ----

@@ -117,12 +117,6 @@ void CheckBox::SetChecked(bool checked) {
   widget_->value = checked ? 1 : 0;
   web_set_checked(widget_->id, widget_->value);
 }
-void CheckBox::SetFont(const Font& font) {
-  Control::SetFont(font);
-}
-void CheckBox::SetColor(Color color) {
-  Control::SetColor(color);
-}
 
 // ---- Edit ----
 
@@ -161,10 +155,6 @@ void Edit::SetText(const std::string& text) {
 
 void Edit::SetFont(const Font& font) {
   Control::SetFont(font);
-}
-
-void Edit::SetColor(Color color) {
-  Control::SetColor(color);
 }
 
 void Edit::SetBorder(bool border) {

@@ -21,10 +21,6 @@ PixelArea::PixelArea(Container& parent, int left, int top, int width, int height
   SetColor(clBlack);
 }
 
-void PixelArea::SetColor(Color color) {
-  Control::SetColor(color);
-}
-
 bool PixelArea::OnScreen() const {
   const Form* f = FormOf(const_cast<PixelArea*>(this));
   return f && f->Shown() && Visible();

@@ -86,6 +86,7 @@ Form::Form(int client_width, int client_height, const std::string& caption)
 }
 
 Form::~Form() {
+  HandlerBlock block;  // the program's part of the form is gone already
   auto& open = web::OpenDialogs();
   open.erase(std::remove(open.begin(), open.end(), this), open.end());
   if (Application* app = Application::Current()) app->RemoveForm(this);
@@ -197,19 +198,16 @@ void FormWindow::Hide(Form& f) {
   web_form_show(f.widget_->id, 0);
 }
 
-bool Form::HandleKey(int key, ShiftState) {
-  if (OfferKey(key)) return true;
-  if (key == kReturn)
-    if (Button* b = DefaultButton(*this)) {
-      b->Click();
-      return true;
-    }
-  if (key == kEscape && modal_) {
-    HandleClose();
-    return true;
-  }
-  return false;
+namespace web {
+
+// Enter that nothing took presses the default button, as the desktop's toolkit does.
+bool PressDefaultButton(Form& f, int key) {
+  Button* b = key == kReturn ? DefaultButton(f) : nullptr;
+  if (b) b->Click();
+  return b != nullptr;
 }
+
+}  // namespace web
 
 void Form::Present() {
   if (!presenter_->shown) return;

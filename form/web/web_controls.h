@@ -38,6 +38,8 @@ void NotePresent(double ms);
 // The dialogs open over the page, the last on top; the form that takes the page's keys.
 std::vector<Form*>& OpenDialogs();
 Form* TopForm();
+// A key the form left: Enter presses the default button of `f`; true when it did.
+bool PressDefaultButton(Form& f, int key);
 Form* MainForm();
 // The page's main form, the element named "drawing", whether the form follows the browser
 // window's size, and after how many frames the loop stops (0: never).

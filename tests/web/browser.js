@@ -10,12 +10,13 @@ const {serve} = require('../../web/serve.js');
 const SITE = process.env.TOYS_SITE || path.join(__dirname, '../../build-web/site');
 const CHROMIUM = process.env.TOYS_CHROMIUM || '/usr/bin/chromium';
 
-// Starts the server and the browser; close() ends both and removes the browser's profile.
-async function open() {
+// Starts the server (of `site`, by default the toys' site) and the browser; close() ends both
+// and removes the browser's profile.
+async function open(site = SITE) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'toys-chromium-'));
   let server;
   const port = await new Promise((resolve) => {
-    server = serve(SITE, 0, resolve);
+    server = serve(site, 0, resolve);
   });
   const browser = await puppeteer.launch({
     executablePath: CHROMIUM,
@@ -64,4 +65,12 @@ async function stoppedPicture(p) {
   return Buffer.from(url.slice(url.indexOf(',') + 1), 'base64');
 }
 
-module.exports = {open, stoppedPicture, SITE};
+// Waits for `n` more animation frames of the page.
+function frames(p, n) {
+  return p.evaluate((n) => new Promise((resolve) => {
+    const next = () => (--n <= 0 ? resolve() : requestAnimationFrame(next));
+    requestAnimationFrame(next);
+  }), n);
+}
+
+module.exports = {open, stoppedPicture, frames, SITE};

@@ -9,7 +9,7 @@ const {execFileSync} = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const {open, stoppedPicture} = require('./browser.js');
+const {open, stoppedPicture, frames} = require('./browser.js');
 const {readPng} = require('./png.js');
 
 const NATIVE = process.env.TOYS_NATIVE_BUILD || path.join(__dirname, '../../build');
@@ -38,13 +38,6 @@ function differing(got, want, top) {
   let n = 0;
   for (let i = 0; i < want.pixels.length; ++i) n += got.pixels[top * want.width + i] !== want.pixels[i];
   return n;
-}
-
-function frames(p, n) {
-  return p.evaluate((n) => new Promise((resolve) => {
-    const next = () => (--n <= 0 ? resolve() : requestAnimationFrame(next));
-    requestAnimationFrame(next);
-  }), n);
 }
 
 test('settings in the address draw what the same command line draws, bit for bit', async (t) => {

@@ -7,7 +7,7 @@ const {execFileSync} = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const {open, stoppedPicture} = require('./browser.js');
+const {open, stoppedPicture, frames} = require('./browser.js');
 const {readPng} = require('./png.js');
 
 const NATIVE = process.env.TOYS_NATIVE_BUILD || path.join(__dirname, '../../build');
@@ -36,13 +36,6 @@ async function canvasPixels(p) {
   });
 }
 
-// Waits for `frames` more animation frames of the page.
-function frames(p, n) {
-  return p.evaluate((n) => new Promise((resolve) => {
-    const next = () => (--n <= 0 ? resolve() : requestAnimationFrame(next));
-    requestAnimationFrame(next);
-  }), n);
-}
 
 test('every page loads without a console error or a failed request', async () => {
   for (const address of ['index.html', 'vorn.html', 'idler.html?seed=3', 'curlicue.html',
