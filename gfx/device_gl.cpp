@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,8 @@ struct Batch {
 
 struct DeviceGl {
   bool es = false;
-  DeviceProgram programs[kVariants];  // by variant (kLit | kFogged | ...)
-  int current = -1;                   // the variant in use
+  DeviceProgram programs[kProgramKeys];  // by key (variant and lights)
+  int current = -1;                      // the key of the program in use
   const DeviceProgram& Program() const { return programs[current]; }
   unsigned vertexArray = 0;
   StreamBuffer vertices;
@@ -289,7 +290,6 @@ void Context::Impl::FlushTransforms() {
   if (lightsDirty || g.colorsDirty) {
     float dir[kMaxLights][3];
     const int n = LightDirections(w, view, dir);
-    glUniform1i(p.lights, n);
     if (n > 0) glUniform3fv(p.lightDirection, n, &dir[0][0]);
     if (single) {
       const Shading c = ShadingOf(w, g.material, g.specular, g.ambient);
@@ -321,11 +321,15 @@ void Context::Impl::FlushTransforms() {
 
 namespace {
 
-// The program variant a draw of `mode` with `flags` needs (DeviceGl::programs).
+// The key of the program a draw of `mode` with `flags` needs (DeviceGl::programs): its
+// variant, and when lit, the number of lights on.
 int VariantOf(const Context::Impl& s, GLenum mode, uint32_t flags, bool instanced) {
   const bool lit = s.want.lighting && !(flags & kDrawUnlit);
+  const int lights =
+      lit ? static_cast<int>(std::count(std::begin(s.want.lightOn), std::end(s.want.lightOn), true))
+          : 0;
   return (lit ? kLit : 0) | (lit && s.want.specular ? kSpecular : 0) | (s.want.fog ? kFogged : 0) |
-         (instanced ? kInstanced : 0) | (mode == GL_POINTS ? kPoints : 0);
+         (instanced ? kInstanced : 0) | (mode == GL_POINTS ? kPoints : 0) | lights * kVariants;
 }
 
 // States, transforms and vertices to GL before a draw of `mode`, drawn as instances or not.

@@ -21,7 +21,6 @@ const char* const kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uProjection;
-uniform int uLights;
 uniform vec3 uLightDirection[MAX_LIGHTS];
 uniform vec2 uPointGrid;
 #if INSTANCED
@@ -83,7 +82,7 @@ void main() {
   vec3 s = vec3(0.0);
 #endif
   vec3 c = BASE;
-  for (int i = 0; i < uLights; ++i) {
+  for (int i = 0; i < LIGHTS; ++i) {
     float d = dot(n, uLightDirection[i]);
     if (d > 0.0) {
       c += d * uLightDiffuse[LIGHT(i)];
@@ -160,9 +159,11 @@ GLuint Compile(GLenum kind, bool es, const std::string& defines, const char* bod
 
 }  // namespace
 
-bool DeviceProgram::Build(bool es, int variant) {
+bool DeviceProgram::Build(bool es, int key) {
+  const int variant = key % kVariants;
   std::string defines = "#define BATCH " + std::to_string(kBatch) + "\n#define MAX_LIGHTS " +
-                        std::to_string(kMaxLights) + "\n";
+                        std::to_string(kMaxLights) + "\n#define LIGHTS " +
+                        std::to_string(key / kVariants) + "\n";
   for (const auto& [flag, name] : {std::pair{kLit, "LIT"},
                                    {kFogged, "FOG"},
                                    {kInstanced, "INSTANCED"},
@@ -195,7 +196,6 @@ bool DeviceProgram::Build(bool es, int variant) {
   normalMatrix = at("uNormalMatrix");
   base = at("uBase");
   power = at("uPower");
-  lights = at("uLights");
   lightDirection = at("uLightDirection");
   lightDiffuse = at("uLightDiffuse");
   lightSpecular = at("uLightSpecular");
