@@ -3,8 +3,8 @@
 // source gives its variants by the flags below: lit or plain white, with or without the
 // specular highlight, with or without fog, one draw or instances, points or other primitives;
 // and for each number of lights on, whose loop the shader compiler then unrolls. A software
-// rasteriser runs a shader's every line, so what a draw does not need costs it nothing: the
-// light loop with its count in a uniform took half of a fizz frame's work.
+// rasteriser runs a shader's every line, so what a draw does not need costs it nothing: with
+// the count in a uniform, fizz's vertex shader did twice the work (a tenth of its frame).
 #pragma once
 
 #include "gfx/device.h"

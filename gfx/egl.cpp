@@ -21,8 +21,9 @@ namespace {
 // its points alone: there a point of size 1 is the classic kind, which Mesa's software
 // rasteriser draws on a short path; the core profile makes every point a sprite, a square that
 // takes the general path for triangles. The pixels are the same, the work is not: a fizz frame
-// takes 4.3M instructions in a compatibility context and 7.2M in a core one. The device uses
-// nothing the compatibility profile lacks; a driver without it gives a core context.
+// at 1920 x 1080 takes about 5.4M instructions in a compatibility context and 7.3M in a core
+// one. The device uses nothing the compatibility profile lacks; a driver without it gives a
+// core context.
 struct Flavour {
   EGLenum api;
   EGLint renderable;
