@@ -4,7 +4,8 @@
 // frame, the program's and the X server's apart; the loop capped at 30 frames a second,
 // frames counted over one second of wall time; and the loop at the saver's default cap of
 // 60 frames a second into the window and the root, with the processor time it takes in a
-// second: what a screensaver user pays.
+// second: what a screensaver user pays; and the uncapped root frames timed in windows of half a
+// second beside probes of the machine (bench/swing_probe.h), to tell a swing's cause.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -18,11 +19,19 @@
 #include <memory>
 #include <string>
 
+#include "bench/swing_probe.h"
 #include "form/application.h"
 #include "form/desktop/saver.h"
 #include "tests/window_driver.h"
 
-enum class SaverTarget { kWindow1080, kRoot2160, kWindowCap30, kWindowCap60, kRootCap60 };
+enum class SaverTarget {
+  kWindow1080,
+  kRoot2160,
+  kWindowCap30,
+  kWindowCap60,
+  kRootCap60,
+  kRootSwing
+};
 
 // Processor seconds and page faults so far: this process's (every thread) and the X server's.
 struct SaverUsage {
@@ -72,7 +81,8 @@ inline void SaverFrames(benchmark::State& state, form::Application& app, form::S
   }
   form::SaverOptions opt;
   opt.display = d.Display();
-  opt.root = target == SaverTarget::kRoot2160 || target == SaverTarget::kRootCap60;
+  opt.root = target == SaverTarget::kRoot2160 || target == SaverTarget::kRootCap60 ||
+             target == SaverTarget::kRootSwing;
   opt.window = opt.root ? 0 : window;
   opt.max_fps = target == SaverTarget::kWindowCap30                                        ? 30.0
                 : target == SaverTarget::kWindowCap60 || target == SaverTarget::kRootCap60 ? 60.0
@@ -84,6 +94,11 @@ inline void SaverFrames(benchmark::State& state, form::Application& app, form::S
     return;
   }
   for (int i = 0; i < 5; ++i) saver.Step();  // first frames make their buffers
+  if (target == SaverTarget::kRootSwing) {
+    swing::Windows(
+        state, [&] { saver.Step(); }, [&] { return saver.Frames(); });
+    return;
+  }
   if (target == SaverTarget::kWindowCap30) {
     long frames = 0;
     for (auto _ : state) {
@@ -148,5 +163,8 @@ inline void SaverFrames(benchmark::State& state, form::Application& app, form::S
       ->Iterations(1)                                                                            \
       ->UseRealTime();                                                                           \
   BENCHMARK_CAPTURE(run, root_3840x2160_cap60, SaverTarget::kRootCap60)                          \
+      ->Iterations(1)                                                                            \
+      ->UseRealTime();                                                                           \
+  BENCHMARK_CAPTURE(run, root_3840x2160_swing, SaverTarget::kRootSwing)                          \
       ->Iterations(1)                                                                            \
       ->UseRealTime()
