@@ -3,7 +3,8 @@
 // small tolerance. TOYS_WRITE_FIXTURES=1 writes the pictures of this build as the new fixtures.
 // Each is drawn on an OpenGL 3.3 compatibility context (the first choice), a core one
 // (GFX_GL=core) and an OpenGL ES 3.0 one (GFX_GL=es), checked to be what was asked for: the
-// device must need nothing beyond any of them.
+// device must need nothing beyond any of them. The two desktop profiles must draw each scene
+// alike to the bit.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -218,9 +219,6 @@ gfx::Color4 C(float r, float g, float b) {
   return {r, g, b, 0};
 }
 
-// The kinds of context, by what GFX_GL holds.
-const char* const kApis[] = {"", "core", "es"};
-
 // A context of the kind GFX_GL asks for, checked to be that: the device's shaders must draw
 // the same pictures where no fixed-function pipeline stands behind them (core, ES) as where
 // one does.
@@ -242,16 +240,40 @@ void MakeContext(const std::string& api, std::unique_ptr<gfx::Context>& ctx) {
       << version;
 }
 
-// The scenes, each drawn on a fresh context.
+// The scenes, each drawn on a fresh context of each kind: both desktop profiles in one process,
+// so that their pictures can be compared, and ES in a process of its own, as in a program (the
+// read-back chooses its way once per process).
 class GfxPicture : public ::testing::TestWithParam<const char*> {
  protected:
-  void SetUp() override {
-    MakeContext(GetParam(), ctx);
-    ASSERT_TRUE(ctx);
-    dev = &ctx->GetDevice();
-    ctx->SetClearColor(0xff101828);
-    ctx->Clear(gfx::kClearTarget | gfx::kClearDepth);
-    dev->BeginScene();
+  // Draws `scene` on each kind of context the parameter names and checks each picture against
+  // the fixture `name`.
+  void DrawOnEach(const std::string& name, const std::function<void()>& scene) {
+    const std::vector<std::string> apis = GetParam() == std::string("es")
+                                              ? std::vector<std::string>{"es"}
+                                              : std::vector<std::string>{"", "core"};
+    std::vector<uint32_t> compatibility;
+    for (const std::string& api : apis) {
+      SCOPED_TRACE(api.empty() ? "compatibility" : api);
+      ctx.reset();
+      ASSERT_NO_FATAL_FAILURE(MakeContext(api, ctx));
+      ASSERT_TRUE(ctx);
+      dev = &ctx->GetDevice();
+      ctx->SetClearColor(0xff101828);
+      ctx->Clear(gfx::kClearTarget | gfx::kClearDepth);
+      dev->BeginScene();
+      ASSERT_NO_FATAL_FAILURE(scene());
+      dev->EndScene();
+      ASSERT_EQ(ctx->UpdateFrame(), gfx::kOk);
+      std::vector<uint32_t> px;
+      ASSERT_TRUE(ctx->ReadPixels(px));
+      ExpectLike(name, kSize, kSize, px);
+      // The two desktop profiles draw every pixel alike: the first is chosen only for its speed.
+      if (api.empty()) {
+        compatibility = px;
+      } else if (api == "core") {
+        EXPECT_TRUE(px == compatibility) << name << ": the core profile's picture differs";
+      }
+    }
   }
   // A projection with focal factor 2 and no far plane, and a camera up and to the left.
   void YoyoCamera() {
@@ -295,23 +317,6 @@ class GfxPicture : public ::testing::TestWithParam<const char*> {
                                         static_cast<int>(b.idx.size()), flags),
               gfx::kOk);
   }
-  void Check(const std::string& name) {
-    SCOPED_TRACE(*GetParam() ? GetParam() : "compatibility");
-    dev->EndScene();
-    ASSERT_EQ(ctx->UpdateFrame(), gfx::kOk);
-    std::vector<uint32_t> px;
-    ASSERT_TRUE(ctx->ReadPixels(px));
-    ExpectLike(name, kSize, kSize, px);
-    // The two desktop profiles draw every pixel alike: the first is chosen only for its speed.
-    static std::map<std::string, std::vector<uint32_t>> compatibility;
-    const std::string api = GetParam();
-    if (api.empty()) {
-      compatibility[name] = px;
-    } else if (api == "core" && compatibility.count(name)) {
-      EXPECT_TRUE(px == compatibility[name]) << name << ": the core profile's picture differs";
-    }
-  }
-
   std::unique_ptr<gfx::Context> ctx;
   gfx::Device* dev = nullptr;
 };
@@ -319,96 +324,99 @@ class GfxPicture : public ::testing::TestWithParam<const char*> {
 // Diffuse, ambient, emissive and specular light on boxes scaled unevenly (their normals are
 // not made unit again), behind one another, back faces culled.
 TEST_P(GfxPicture, LitSolidBoxes) {
-  YoyoCamera();
-  Lights();
-  dev->SetAmbient(0xff303030);
-  dev->SetSpecular(true);
-  Solid(C(0.9f, 0.5f, 0.2f));
-  Draw(FacedBox(), Place(1.2f, 0.8f, 1.0f, 0.7f, -1.0f, 0.0f, 0.0f));
-  Solid(C(0.2f, 0.8f, 0.4f));
-  Draw(CornerBox(), Place(0.6f, 1.4f, 0.9f, 2.0f, 1.4f, 0.5f, 1.0f));
-  dev->SetSpecular(false);
-  Solid(C(0.5f, 0.5f, 0.9f));
-  Draw(CornerBox(), Place(0.5f, 0.5f, 0.5f, 1.0f, 0.0f, -1.8f, -1.0f));
-  Check("device_lit");
+  DrawOnEach("device_lit", [&] {
+    YoyoCamera();
+    Lights();
+    dev->SetAmbient(0xff303030);
+    dev->SetSpecular(true);
+    Solid(C(0.9f, 0.5f, 0.2f));
+    Draw(FacedBox(), Place(1.2f, 0.8f, 1.0f, 0.7f, -1.0f, 0.0f, 0.0f));
+    Solid(C(0.2f, 0.8f, 0.4f));
+    Draw(CornerBox(), Place(0.6f, 1.4f, 0.9f, 2.0f, 1.4f, 0.5f, 1.0f));
+    dev->SetSpecular(false);
+    Solid(C(0.5f, 0.5f, 0.9f));
+    Draw(CornerBox(), Place(0.5f, 0.5f, 0.5f, 1.0f, 0.0f, -1.8f, -1.0f));
+  });
 }
 
 // Wire and point fill without culling, lit lines along the normals, unlit points, and boxes
 // that cull their front faces.
 TEST_P(GfxPicture, FillModesLinesAndCulling) {
-  YoyoCamera();
-  Lights();
-  gfx::Material m;
-  m.emissive = C(0.9f, 0.3f, 0.3f);
-  m.specular = C(0.5f, 0.5f, 0.5f);
-  dev->SetMaterial(m);
-  dev->SetCull(gfx::Cull::None);
-  dev->SetFill(gfx::Fill::Wireframe);
-  Draw(CornerBox(), Place(1.2f, 0.8f, 1.0f, 0.7f, -1.2f, 0.8f, 0.0f));
-  dev->SetFill(gfx::Fill::Point);
-  Draw(FacedBox(), Place(0.8f, 0.8f, 0.8f, 0.3f, 1.5f, 1.0f, 0.0f), gfx::kDrawUnlit);
-  // Culling stays in force in wire fill: only the faces turned towards the eye show.
-  dev->SetFill(gfx::Fill::Wireframe);
-  dev->SetCull(gfx::Cull::CounterClockwise);
-  m.emissive = C(0.3f, 0.9f, 0.3f);
-  dev->SetMaterial(m);
-  Draw(FacedBox(), Place(0.7f, 0.7f, 0.7f, 1.1f, 1.6f, -1.4f, 0.0f));
-  dev->SetFill(gfx::Fill::Solid);
-  dev->SetCull(gfx::Cull::Clockwise);
-  Solid(C(0.9f, 0.9f, 0.2f));
-  Draw(FacedBox(), Place(0.7f, 0.7f, 0.7f, 0.4f, -1.5f, -1.5f, 0.0f));
-  // Hair: a lit line per vertex from the vertex along its normal, the far end with no normal.
-  dev->SetTransform(gfx::Transform::World, gfx::Identity());
-  gfx::Material hair;
-  hair.emissive = C(0.2f, 0.2f, 0.6f);
-  hair.diffuse = C(0.2f, 0.2f, 0.6f);
-  dev->SetMaterial(hair);
-  const Box b = CornerBox();
-  for (const Vertex& v : b.v) {
-    const Vertex line[2] = {
-        {v.x * 0.3f, v.y * 0.3f, v.z * 0.3f, 0, 0, 1, 0, 0},
-        {v.x * 0.3f + v.nx, v.y * 0.3f + v.ny, v.z * 0.3f + v.nz, 0, 0, 0, 0, 0}};
-    ASSERT_EQ(dev->DrawPrimitive(gfx::Primitive::Lines, line, 2, 0), gfx::kOk);
-  }
-  Check("device_fill");
+  DrawOnEach("device_fill", [&] {
+    YoyoCamera();
+    Lights();
+    gfx::Material m;
+    m.emissive = C(0.9f, 0.3f, 0.3f);
+    m.specular = C(0.5f, 0.5f, 0.5f);
+    dev->SetMaterial(m);
+    dev->SetCull(gfx::Cull::None);
+    dev->SetFill(gfx::Fill::Wireframe);
+    Draw(CornerBox(), Place(1.2f, 0.8f, 1.0f, 0.7f, -1.2f, 0.8f, 0.0f));
+    dev->SetFill(gfx::Fill::Point);
+    Draw(FacedBox(), Place(0.8f, 0.8f, 0.8f, 0.3f, 1.5f, 1.0f, 0.0f), gfx::kDrawUnlit);
+    // Culling stays in force in wire fill: only the faces turned towards the eye show.
+    dev->SetFill(gfx::Fill::Wireframe);
+    dev->SetCull(gfx::Cull::CounterClockwise);
+    m.emissive = C(0.3f, 0.9f, 0.3f);
+    dev->SetMaterial(m);
+    Draw(FacedBox(), Place(0.7f, 0.7f, 0.7f, 1.1f, 1.6f, -1.4f, 0.0f));
+    dev->SetFill(gfx::Fill::Solid);
+    dev->SetCull(gfx::Cull::Clockwise);
+    Solid(C(0.9f, 0.9f, 0.2f));
+    Draw(FacedBox(), Place(0.7f, 0.7f, 0.7f, 0.4f, -1.5f, -1.5f, 0.0f));
+    // Hair: a lit line per vertex from the vertex along its normal, the far end with no normal.
+    dev->SetTransform(gfx::Transform::World, gfx::Identity());
+    gfx::Material hair;
+    hair.emissive = C(0.2f, 0.2f, 0.6f);
+    hair.diffuse = C(0.2f, 0.2f, 0.6f);
+    dev->SetMaterial(hair);
+    const Box b = CornerBox();
+    for (const Vertex& v : b.v) {
+      const Vertex line[2] = {
+          {v.x * 0.3f, v.y * 0.3f, v.z * 0.3f, 0, 0, 1, 0, 0},
+          {v.x * 0.3f + v.nx, v.y * 0.3f + v.ny, v.z * 0.3f + v.nz, 0, 0, 0, 0, 0}};
+      ASSERT_EQ(dev->DrawPrimitive(gfx::Primitive::Lines, line, 2, 0), gfx::kOk);
+    }
+  });
 }
 
 // A ring of lit points and a box in linear fog, with a field of view of 45 degrees.
 TEST_P(GfxPicture, FogByDistance) {
-  dev->SetTransform(gfx::Transform::Projection,
-                    gfx::PerspectiveFovLH(0.785398f, 1.0f, 0.1f, 100.0f));
-  dev->SetTransform(gfx::Transform::View, gfx::LookAtLH({0, 3, -12}, {0, 0, 4}, {0, 1, 0}));
-  gfx::Light l;
-  l.diffuse = {1, 1, 1, 1};
-  l.specular = {1, 1, 1, 1};
-  l.ambient = {0, 0, 0, 1};
-  l.direction = {1, -1, 1};
-  dev->LightEnable(0, true);
-  dev->SetLight(0, l);
-  dev->SetFog(true);
-  dev->SetFogColor(0x00101828);
-  dev->SetFogRange(8.0f, 24.0f);
-  dev->SetDither(true);
-  std::vector<Vertex> ring;
-  for (int i = 0; i < 400; ++i) {
-    const float a = i * 0.05f;
-    ring.push_back(
-        {6 * std::cos(a), 6 * std::sin(a) * 0.4f, 8 * std::sin(a) + 6, std::cos(a), 0, -1, 0, 0});
-  }
-  gfx::Material m;
-  m.diffuse = C(0.6f, 0.6f, 0.7f);
-  m.ambient = C(0.5f, 0.5f, 0.5f);
-  m.emissive = C(0.3f, 0.3f, 0.3f);
-  dev->SetMaterial(m);
-  ASSERT_EQ(
-      dev->DrawPrimitive(gfx::Primitive::Points, ring.data(), static_cast<int>(ring.size()), 0),
-      gfx::kOk);
-  Solid(C(0.9f, 0.4f, 0.4f));
-  Draw(FacedBox(), Place(1.5f, 1.5f, 1.5f, 0.5f, 0.0f, 0.0f, 10.0f));
-  Check("device_fog");
+  DrawOnEach("device_fog", [&] {
+    dev->SetTransform(gfx::Transform::Projection,
+                      gfx::PerspectiveFovLH(0.785398f, 1.0f, 0.1f, 100.0f));
+    dev->SetTransform(gfx::Transform::View, gfx::LookAtLH({0, 3, -12}, {0, 0, 4}, {0, 1, 0}));
+    gfx::Light l;
+    l.diffuse = {1, 1, 1, 1};
+    l.specular = {1, 1, 1, 1};
+    l.ambient = {0, 0, 0, 1};
+    l.direction = {1, -1, 1};
+    dev->LightEnable(0, true);
+    dev->SetLight(0, l);
+    dev->SetFog(true);
+    dev->SetFogColor(0x00101828);
+    dev->SetFogRange(8.0f, 24.0f);
+    dev->SetDither(true);
+    std::vector<Vertex> ring;
+    for (int i = 0; i < 400; ++i) {
+      const float a = i * 0.05f;
+      ring.push_back(
+          {6 * std::cos(a), 6 * std::sin(a) * 0.4f, 8 * std::sin(a) + 6, std::cos(a), 0, -1, 0, 0});
+    }
+    gfx::Material m;
+    m.diffuse = C(0.6f, 0.6f, 0.7f);
+    m.ambient = C(0.5f, 0.5f, 0.5f);
+    m.emissive = C(0.3f, 0.3f, 0.3f);
+    dev->SetMaterial(m);
+    ASSERT_EQ(
+        dev->DrawPrimitive(gfx::Primitive::Points, ring.data(), static_cast<int>(ring.size()), 0),
+        gfx::kOk);
+    Solid(C(0.9f, 0.4f, 0.4f));
+    Draw(FacedBox(), Place(1.5f, 1.5f, 1.5f, 0.5f, 0.0f, 0.0f, 10.0f));
+  });
 }
 
-INSTANTIATE_TEST_SUITE_P(Apis, GfxPicture, ::testing::ValuesIn(kApis));
+INSTANTIATE_TEST_SUITE_P(Apis, GfxPicture, ::testing::Values("desktop", "es"));
 
 // The programs' own pictures, headless, at a size and frame count of each, on either kind of
 // context, and on a driver without 3.3, which makes do with ES.
