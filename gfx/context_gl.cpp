@@ -109,6 +109,7 @@ Result Context::Init(int width, int height) {
 #else
   s.clipControl = !s.es && (version >= 45 || HasExtension("GL_ARB_clip_control"));
   if (s.clipControl) glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+  s.packInvert = !s.es && HasExtension("GL_MESA_pack_invert");
 #endif
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   const std::string name = renderer ? renderer : "";
@@ -266,8 +267,7 @@ bool Context::ReadRows(uint32_t* rows, size_t stride, int width, int height) con
   glReadBuffer(GL_COLOR_ATTACHMENT0);
   // GL rows run bottom to top: Mesa's pack-invert writes them the other way round in the same
   // pass; without it the rows are read at once and put in their places after.
-  static const bool invert = !s.es && HasExtension("GL_MESA_pack_invert");
-  if (invert) {
+  if (s.packInvert) {
     glPixelStorei(GL_PACK_ROW_LENGTH, static_cast<GLint>(stride));
     glPixelStorei(GL_PACK_INVERT_MESA, GL_TRUE);
     glReadPixels(0, s.height - h, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows);

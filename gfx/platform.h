@@ -74,6 +74,7 @@ struct Context::Impl {
   bool alive = false;
   bool shown = false;  // the back buffer holds the picture last shown
   bool clipControl = false;
+  bool packInvert = false;  // reads can write rows top to bottom (GL_MESA_pack_invert)
   bool es = false;        // an OpenGL ES context: RGBA reads, no BGRA textures or pack-invert
   bool software = false;  // the GL renderer is a software rasteriser
   unsigned fbo = 0;

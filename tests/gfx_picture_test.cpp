@@ -240,17 +240,13 @@ void MakeContext(const std::string& api, std::unique_ptr<gfx::Context>& ctx) {
       << version;
 }
 
-// The scenes, each drawn on a fresh context of each kind: both desktop profiles in one process,
-// so that their pictures can be compared, and ES in a process of its own, as in a program (the
-// read-back chooses its way once per process).
-class GfxPicture : public ::testing::TestWithParam<const char*> {
+// The scenes, each drawn on a fresh context of each kind in turn, in one process: the desktop
+// profiles' pictures are compared with each other, and each context reads back in its own way.
+class GfxPicture : public ::testing::Test {
  protected:
-  // Draws `scene` on each kind of context the parameter names and checks each picture against
-  // the fixture `name`.
+  // Draws `scene` on each kind of context and checks each picture against the fixture `name`.
   void DrawOnEach(const std::string& name, const std::function<void()>& scene) {
-    const std::vector<std::string> apis = GetParam() == std::string("es")
-                                              ? std::vector<std::string>{"es"}
-                                              : std::vector<std::string>{"", "core"};
+    const std::vector<std::string> apis = {"", "core", "es"};
     std::vector<uint32_t> compatibility;
     for (const std::string& api : apis) {
       SCOPED_TRACE(api.empty() ? "compatibility" : api);
@@ -323,7 +319,7 @@ class GfxPicture : public ::testing::TestWithParam<const char*> {
 
 // Diffuse, ambient, emissive and specular light on boxes scaled unevenly (their normals are
 // not made unit again), behind one another, back faces culled.
-TEST_P(GfxPicture, LitSolidBoxes) {
+TEST_F(GfxPicture, LitSolidBoxes) {
   DrawOnEach("device_lit", [&] {
     YoyoCamera();
     Lights();
@@ -341,7 +337,7 @@ TEST_P(GfxPicture, LitSolidBoxes) {
 
 // Wire and point fill without culling, lit lines along the normals, unlit points, and boxes
 // that cull their front faces.
-TEST_P(GfxPicture, FillModesLinesAndCulling) {
+TEST_F(GfxPicture, FillModesLinesAndCulling) {
   DrawOnEach("device_fill", [&] {
     YoyoCamera();
     Lights();
@@ -381,7 +377,7 @@ TEST_P(GfxPicture, FillModesLinesAndCulling) {
 }
 
 // A ring of lit points and a box in linear fog, with a field of view of 45 degrees.
-TEST_P(GfxPicture, FogByDistance) {
+TEST_F(GfxPicture, FogByDistance) {
   DrawOnEach("device_fog", [&] {
     dev->SetTransform(gfx::Transform::Projection,
                       gfx::PerspectiveFovLH(0.785398f, 1.0f, 0.1f, 100.0f));
@@ -415,8 +411,6 @@ TEST_P(GfxPicture, FogByDistance) {
     Draw(FacedBox(), Place(1.5f, 1.5f, 1.5f, 0.5f, 0.0f, 0.0f, 10.0f));
   });
 }
-
-INSTANTIATE_TEST_SUITE_P(Apis, GfxPicture, ::testing::Values("desktop", "es"));
 
 // The programs' own pictures, headless, at a size and frame count of each, on either kind of
 // context, and on a driver without 3.3, which makes do with ES.
