@@ -67,8 +67,11 @@ bool StartDialog(benchmark::State& state, bool headless, form::Application& app,
                  int w = 0, int h = 0) {
   if (w > 0 && headless) dlg.SimulateResize(w, h);
   if (w > 0 && !headless) dlg.SetClientSize(w, h);
-  // Until the window has drawn the area: presents before then show nothing and cost nothing.
-  for (int i = 0; i < 2000 && !headless && !dlg.DrawArea.OnScreen(); ++i) {
+  // Until the window has drawn the area at its new size: presents before then show nothing
+  // and cost nothing, and the window manager may apply the size after the window is shown.
+  for (int i = 0;
+       i < 2000 && !headless && (!dlg.DrawArea.OnScreen() || (h > 0 && dlg.DrawArea.Height() != h));
+       ++i) {
     app.PumpEvents();
     usleep(1000);
   }
