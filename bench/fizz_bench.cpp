@@ -42,10 +42,17 @@ struct Program {
       app.dialog->SimulateResize(width, height);
     else
       app.dialog->SetClientSize(width, height);
-    // Until the window has drawn the view: presents before then show nothing and cost nothing.
-    for (int i = 0; i < 2000 && !headless && !app.dialog->view.OnScreen(); ++i) {
+    // Until the window has drawn the view and its size has settled (the program maximises its
+    // window, which the window manager may do after showing it): presents before then show
+    // nothing and cost nothing.
+    int width_seen = 0, height_seen = 0, same = 0;
+    for (int i = 0; i < 5000 && !headless && same < 300; ++i) {
       framework.PumpEvents();
       usleep(1000);
+      const int w = app.dialog->view.Width(), h = app.dialog->view.Height();
+      same = app.dialog->view.OnScreen() && w == width_seen && h == height_seen ? same + 1 : 0;
+      width_seen = w;
+      height_seen = h;
     }
     for (int i = 0; i < 110; ++i) framework.RunIdle();
   }
